@@ -1,0 +1,42 @@
+#pragma once
+// The meter's one record and the context its operations act on.
+#include "services/errors/text.h"
+#include "services/services.h"
+
+namespace taxameter {
+
+struct MeterState {
+    float ratePerPerson = 0.0F;
+    // Neither whole nor positive numbers are enforced.
+    float persons = 1.0F;
+    float hourlyRateAll = 0.0F;
+    Text perSecondText;
+    // Empty reads as 0.
+    Text totalText;
+    Text lastSecondDigit;
+    Text startTimeText;
+    Text endTimeText;
+    Text passKey;
+    double costPerSecond = 0.0;
+    double costPerMinute = 0.0;
+    double costPerHour = 0.0;
+    double finalTotal = 0.0;
+};
+
+// The amount read-out's digits in its layout (four integer digits, two
+// decimals); kept from pass to pass when the total's text cannot be split.
+struct SevenSegmentState {
+    Text amountDigits;
+};
+
+// What every operation of the meter works on: its record, the seven-segment
+// read-outs' own field, the amount box picture, and the services.
+struct Meter {
+    explicit Meter(Services& runServices) : services(runServices) {}
+    Services& services;
+    MeterState state;
+    SevenSegmentState readOuts;
+    Text amountBoxPicture;
+};
+
+}  // namespace taxameter

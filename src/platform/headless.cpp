@@ -1,0 +1,117 @@
+#include "platform/headless.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace taxameter {
+
+unsigned RecordingPrinterPort::sendByte(std::uint8_t byte) {
+    const bool failing = bytes.size() >= failFromByte;
+    bytes.push_back(static_cast<char>(byte));
+    return failing ? failStatus : portStatus::ok;
+}
+
+HeadlessPlatform::HeadlessPlatform(ClockReading start, Time step) : start_(start), step_(step) {}
+
+void HeadlessPlatform::pressKey(Time at, HostKey key) {
+    // Events keep the order in which they were scripted among equal times.
+    const auto place = std::upper_bound(script_.begin(), script_.end(), at,
+                                        [](Time t, const Event& e) { return t < e.at; });
+    script_.insert(place, Event{at, Kind::key, key});
+    lastEventAt_ = std::max(lastEventAt_, at);
+}
+
+void HeadlessPlatform::typeText(Time at, std::string_view cp437) {
+    for (const char c : cp437) pressKey(at, HostKey{static_cast<std::uint8_t>(c), 0});
+}
+
+void HeadlessPlatform::pressBreak(Time at) {
+    pressKey(at, HostKey{});
+    std::find_if(script_.rbegin(), script_.rend(), [at](const Event& e) { return e.at == at; })->kind =
+        Kind::breakKey;
+}
+
+void HeadlessPlatform::closeWindow(Time at) {
+    pressKey(at, HostKey{});
+    std::find_if(script_.rbegin(), script_.rend(), [at](const Event& e) { return e.at == at; })->kind =
+        Kind::close;
+}
+
+bool HeadlessPlatform::openGraphics(std::string& whyNot) {
+    if (failGraphics) {
+        whyNot = "no display available";
+        return false;
+    }
+    graphicsOpen = true;
+    ++graphicsOpenings;
+    return true;
+}
+
+void HeadlessPlatform::closeGraphics() { graphicsOpen = false; }
+
+void HeadlessPlatform::writeTerminal(std::string_view cp437) { terminal.append(cp437); }
+
+void HeadlessPlatform::deliverDueEvents() {
+    while (!script_.empty() && script_.front().at <= now_) {
+        const Event event = script_.front();
+        script_.pop_front();
+        switch (event.kind) {
+            case Kind::key:
+                queue_.push_back(event.key);
+                break;
+            case Kind::breakKey:
+                breakPressed_ = true;
+                break;
+            case Kind::close:
+                closed_ = true;
+                break;
+        }
+    }
+}
+
+void HeadlessPlatform::present(const FrameView& frame) {
+    if (!graphicsOpen || frame.version == presentedVersion_) return;
+    presentedVersion_ = frame.version;
+    lastFrame.assign(frame.pixels, frame.pixels + planeWidth * planeHeight);
+    lastPalette.assign(frame.palette, frame.palette + 16);
+    ++presents;
+}
+
+void HeadlessPlatform::pump(const FrameView&) { deliverDueEvents(); }
+
+void HeadlessPlatform::waitForEvent(const FrameView& frame) {
+    present(frame);
+    now_ += step_;
+    if (script_.empty() && queue_.empty() && now_ > lastEventAt_ + idleLimit) closed_ = true;
+    deliverDueEvents();
+}
+
+bool HeadlessPlatform::keyWaiting() {
+    deliverDueEvents();
+    return !queue_.empty();
+}
+
+HostKey HeadlessPlatform::takeKey() {
+    const HostKey key = queue_.front();
+    queue_.pop_front();
+    return key;
+}
+
+void HeadlessPlatform::discardKeys() { queue_.clear(); }
+
+bool HeadlessPlatform::takeBreak() {
+    deliverDueEvents();
+    return std::exchange(breakPressed_, false);
+}
+
+bool HeadlessPlatform::quitRequested() { return closed_; }
+
+ClockReading HeadlessPlatform::timeOfDay() {
+    const Time startOfDay =
+        ((start_.hours * 60 + start_.minutes) * 60 + start_.seconds) * second + start_.hundredths;
+    const Time t = (startOfDay + now_) % (24 * 3600 * second);
+    return ClockReading{static_cast<int>(t / (3600 * second)), static_cast<int>(t / (60 * second) % 60),
+                        static_cast<int>(t / second % 60), static_cast<int>(t % second)};
+}
+
+}  // namespace taxameter

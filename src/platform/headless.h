@@ -1,0 +1,99 @@
+#pragma once
+// The host of the tests: scripted keys at virtual times, a virtual clock,
+// the presented frame readable, captured printer bytes, no pacing.
+//
+// Virtual time advances only when a key service waits (one `step` per
+// waitForEvent), so a meeting of an hour runs in a fraction of a second.
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/printer_port.h"
+#include "platform/sound_output.h"
+
+namespace taxameter {
+
+// A printer port that keeps every byte and reports, for byte number k
+// (counting from 0), the status scripted for it (ok when none is).
+class RecordingPrinterPort final : public PrinterPort {
+public:
+    unsigned sendByte(std::uint8_t byte) override;
+    void finish() override { ++finishCalls; }
+
+    std::string bytes;
+    int finishCalls = 0;
+    // Status reported from byte `failFromByte` on.
+    std::size_t failFromByte = static_cast<std::size_t>(-1);
+    unsigned failStatus = portStatus::ok;
+};
+
+class SilentSound final : public SoundOutput {};
+
+class HeadlessPlatform final : public Platform {
+public:
+    // Hundredths of a second.
+    using Time = std::int64_t;
+    static constexpr Time second = 100;
+
+    explicit HeadlessPlatform(ClockReading start = {9, 0, 0, 0}, Time step = 2);
+
+    // The script. Times are virtual hundredths from the start.
+    void pressKey(Time at, HostKey key);
+    void typeText(Time at, std::string_view cp437);  // one key per byte
+    void pressExtended(Time at, std::uint8_t scan) { pressKey(at, HostKey{0, scan}); }
+    void pressBreak(Time at);
+    void closeWindow(Time at);
+    // With nothing left in the script, a wait this long closes the window,
+    // so a test never hangs.
+    Time idleLimit = 48 * 3600 * second;
+    bool failGraphics = false;
+
+    // What the run left.
+    Time now() const { return now_; }
+    bool graphicsOpen = false;
+    int graphicsOpenings = 0;
+    std::string terminal;
+    std::uint64_t presents = 0;
+    std::vector<std::uint8_t> lastFrame;  // palette indices
+    std::vector<std::uint8_t> lastPalette;
+    RecordingPrinterPort printer;
+    SilentSound silence;
+
+    bool openGraphics(std::string& whyNot) override;
+    void closeGraphics() override;
+    void writeTerminal(std::string_view cp437) override;
+    void pump(const FrameView& frame) override;
+    void waitForEvent(const FrameView& frame) override;
+    bool keyWaiting() override;
+    HostKey takeKey() override;
+    void discardKeys() override;
+    bool takeBreak() override;
+    bool quitRequested() override;
+    ClockReading timeOfDay() override;
+    PrinterPort& printerPort() override { return printer; }
+    SoundOutput& sound() override { return silence; }
+
+private:
+    enum class Kind { key, breakKey, close };
+    struct Event {
+        Time at;
+        Kind kind;
+        HostKey key;
+    };
+    void deliverDueEvents();
+    void present(const FrameView& frame);
+
+    ClockReading start_;
+    Time step_;
+    Time now_ = 0;
+    std::deque<Event> script_;
+    std::deque<HostKey> queue_;
+    bool breakPressed_ = false;
+    bool closed_ = false;
+    std::uint64_t presentedVersion_ = 0;
+    Time lastEventAt_ = 0;
+};
+
+}  // namespace taxameter

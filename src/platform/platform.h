@@ -1,0 +1,80 @@
+#pragma once
+// The host: everything the services need of the machine they run on. The
+// services see only this interface; main.cpp chooses the implementation
+// (an SDL2 window, or the headless host of the tests).
+//
+// The interface is frame-shaped: the services keep the pixel plane and the
+// palette in memory and hand a view of them to pump/waitForEvent, which
+// present it when it changed and a display frame is due.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace taxameter {
+
+class PrinterPort;  // platform/printer_port.h
+class SoundOutput;  // platform/sound_output.h
+
+inline constexpr int planeWidth = 640;
+inline constexpr int planeHeight = 480;
+
+// What the display shows: 640 x 480 palette indices and 16 six-bit EGA
+// colour numbers. `version` changes whenever the picture changes, so a host
+// can tell without comparing pixels.
+struct FrameView {
+    const std::uint8_t* pixels = nullptr;
+    const std::uint8_t* palette = nullptr;
+    std::uint64_t version = 0;
+};
+
+// One key of the keyboard queue: code page 437 character code (0 for an
+// extended key) and PC scan code.
+struct HostKey {
+    std::uint8_t character = 0;
+    std::uint8_t scan = 0;
+};
+
+struct ClockReading {
+    int hours = 0;
+    int minutes = 0;
+    int seconds = 0;
+    int hundredths = 0;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Display. openGraphics shows the 640 x 480 window; on failure it returns
+    // false and says why in `whyNot`. closeGraphics returns to the terminal
+    // the program was started from. writeTerminal writes code page 437 text
+    // to that terminal (standard error).
+    virtual bool openGraphics(std::string& whyNot) = 0;
+    virtual void closeGraphics() = 0;
+    virtual void writeTerminal(std::string_view cp437) = 0;
+
+    // Takes host events into the keyboard queue and presents the frame when
+    // it changed and a display frame is due. Never waits.
+    virtual void pump(const FrameView& frame) = 0;
+    // Like pump, but may sleep until an event arrives or the next display
+    // frame is due. Used by every wait of the keyboard services.
+    virtual void waitForEvent(const FrameView& frame) = 0;
+
+    // Keyboard queue.
+    virtual bool keyWaiting() = 0;
+    virtual HostKey takeKey() = 0;  // only when keyWaiting()
+    virtual void discardKeys() = 0;
+    // True once per press of the break key (Ctrl+Pause, SIGINT).
+    virtual bool takeBreak() = 0;
+    // True from the moment the window was closed or SIGTERM/SIGHUP arrived.
+    virtual bool quitRequested() = 0;
+
+    // Local time of day with hundredths.
+    virtual ClockReading timeOfDay() = 0;
+
+    // The first parallel printer and the speaker.
+    virtual PrinterPort& printerPort() = 0;
+    virtual SoundOutput& sound() = 0;
+};
+
+}  // namespace taxameter

@@ -1,0 +1,289 @@
+#include "platform/sdl_platform.h"
+
+#include <SDL2/SDL.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/key_mapping.h"
+#include "platform/printer_ports.h"
+#include "platform/signals.h"
+#include "platform/sound_output.h"
+
+namespace taxameter {
+
+namespace {
+
+constexpr const char* windowTitle = "Sitzungstaxameter";
+constexpr int defaultRefreshHz = 60;
+
+class NoSound final : public SoundOutput {};
+
+int integerSetting(const char* name, int fallback, int low, int high) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') return fallback;
+    char* end = nullptr;
+    const long parsed = std::strtol(value, &end, 10);
+    if (*end != '\0' || parsed < low || parsed > high) return fallback;
+    return static_cast<int>(parsed);
+}
+
+}  // namespace
+
+WindowSettings windowSettingsFromEnvironment() {
+    WindowSettings settings;
+    settings.scale = integerSetting("TAXAMETER_SCALE", 1, 1, 8);
+    settings.fullscreen = integerSetting("TAXAMETER_FULLSCREEN", 0, 0, 1) == 1;
+    return settings;
+}
+
+struct SdlPlatform::Impl {
+    WindowSettings settings = windowSettingsFromEnvironment();
+    SDL_Window* window = nullptr;
+    bool fullscreen = false;
+    std::deque<HostKey> queue;
+    bool breakPressed = false;
+    bool closed = false;
+    bool repaint = false;
+    std::uint64_t presentedVersion = 0;
+    bool presentedOnce = false;
+    Uint64 frameTicks = 0;   // performance-counter ticks per display frame
+    Uint64 lastPresent = 0;
+    std::unique_ptr<PrinterPort> printer;
+    NoSound noSound;
+
+    void handle(const SDL_Event& event);
+    void drainEvents();
+    void presentIfDue(const FrameView& frame);
+    void paint(const FrameView& frame);
+    void toggleFullscreen();
+};
+
+void SdlPlatform::Impl::handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            closed = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                repaint = true;
+            }
+            break;
+        case SDL_KEYDOWN: {
+            const Uint16 mod = event.key.keysym.mod;
+            const KeyModifiers modifiers{(mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0, (mod & KMOD_ALT) != 0};
+            const MappedKey mapped = mapKeyPress(event.key.keysym.sym, modifiers);
+            switch (mapped.action) {
+                case KeyAction::deliver:
+                    queue.push_back(mapped.key);
+                    break;
+                case KeyAction::breakKey:
+                    breakPressed = true;
+                    break;
+                case KeyAction::toggleFullscreen:
+                    toggleFullscreen();
+                    break;
+                case KeyAction::none:
+                    break;
+            }
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (const auto key = mapTextInput(event.text.text)) queue.push_back(*key);
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlPlatform::Impl::drainEvents() {
+    if (window == nullptr) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) handle(event);
+}
+
+void SdlPlatform::Impl::toggleFullscreen() {
+    fullscreen = !fullscreen;
+    SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    repaint = true;
+}
+
+// The plane through the palette into the window surface, scaled by the
+// largest whole factor that fits and centred, the rest black.
+void SdlPlatform::Impl::paint(const FrameView& frame) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr) return;
+    Uint32 colours[16];
+    for (int i = 0; i < 16; ++i) {
+        const std::uint8_t n = frame.palette[i];
+        auto level = [n](int high, int low) {
+            return static_cast<Uint8>((((n >> high) & 1) * 2 + ((n >> low) & 1)) * 0x55);
+        };
+        colours[i] = SDL_MapRGB(surface->format, level(2, 5), level(1, 4), level(0, 3));
+    }
+    const int scale = std::max(1, std::min(surface->w / planeWidth, surface->h / planeHeight));
+    const int left = std::max(0, (surface->w - planeWidth * scale) / 2);
+    const int top = std::max(0, (surface->h - planeHeight * scale) / 2);
+    SDL_LockSurface(surface);
+    if (left > 0 || top > 0) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    const int bytesPerPixel = surface->format->BytesPerPixel;
+    for (int y = 0; y < planeHeight * scale && top + y < surface->h; ++y) {
+        auto* row = static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(top + y) * surface->pitch;
+        const std::uint8_t* source = frame.pixels + static_cast<std::ptrdiff_t>(y / scale) * planeWidth;
+        for (int x = 0; x < planeWidth * scale && left + x < surface->w; ++x) {
+            const Uint32 colour = colours[source[x / scale] & 15];
+            Uint8* target = row + static_cast<std::ptrdiff_t>(left + x) * bytesPerPixel;
+            if (bytesPerPixel == 4) {
+                *reinterpret_cast<Uint32*>(target) = colour;
+            } else {
+                SDL_memcpy(target, &colour, static_cast<std::size_t>(bytesPerPixel));
+            }
+        }
+    }
+    SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(window);
+}
+
+void SdlPlatform::Impl::presentIfDue(const FrameView& frame) {
+    if (window == nullptr) return;
+    const bool changed = !presentedOnce || frame.version != presentedVersion;
+    if (!changed && !repaint) return;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (presentedOnce && now - lastPresent < frameTicks) return;
+    paint(frame);
+    presentedVersion = frame.version;
+    presentedOnce = true;
+    repaint = false;
+    lastPresent = now;
+}
+
+SdlPlatform::SdlPlatform() : impl_(std::make_unique<Impl>()) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    installSignalHandlers();
+    impl_->frameTicks = SDL_GetPerformanceFrequency() / defaultRefreshHz;
+}
+
+SdlPlatform::~SdlPlatform() {
+    closeGraphics();
+    SDL_Quit();
+}
+
+bool SdlPlatform::openGraphics(std::string& whyNot) {
+    Impl& p = *impl_;
+    if (p.window != nullptr) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        whyNot = std::string("no display available (") + SDL_GetError() + ")";
+        return false;
+    }
+    const int scale = p.settings.scale;
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (p.settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    p.fullscreen = p.settings.fullscreen;
+    p.window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                planeWidth * scale, planeHeight * scale, flags);
+    if (p.window == nullptr) {
+        whyNot = std::string("cannot open the window (") + SDL_GetError() + ")";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(p.window), &mode) == 0 && mode.refresh_rate > 0) {
+        p.frameTicks = SDL_GetPerformanceFrequency() / static_cast<Uint64>(mode.refresh_rate);
+    }
+    SDL_StartTextInput();
+    p.presentedOnce = false;
+    return true;
+}
+
+void SdlPlatform::closeGraphics() {
+    Impl& p = *impl_;
+    if (p.window == nullptr) return;
+    SDL_StopTextInput();
+    SDL_DestroyWindow(p.window);
+    p.window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlPlatform::writeTerminal(std::string_view cp437) {
+    const std::string text = cp437ToUtf8(cp437);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+void SdlPlatform::pump(const FrameView& frame) {
+    impl_->drainEvents();
+    impl_->presentIfDue(frame);
+}
+
+void SdlPlatform::waitForEvent(const FrameView& frame) {
+    Impl& p = *impl_;
+    p.drainEvents();
+    p.presentIfDue(frame);
+    if (!p.queue.empty() || p.closed || terminationRequested()) return;
+    // Sleep until an event comes or the next display frame is due.
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const Uint64 due = p.lastPresent + p.frameTicks;
+    const Uint64 wait = due > now ? due - now : 0;
+    int milliseconds = static_cast<int>(wait * 1000 / SDL_GetPerformanceFrequency());
+    milliseconds = std::clamp(milliseconds, 1, 1000 / defaultRefreshHz + 1);
+    if (p.window == nullptr) {
+        SDL_Delay(static_cast<Uint32>(milliseconds));
+        return;
+    }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, milliseconds) != 0) p.handle(event);
+    p.drainEvents();
+    p.presentIfDue(frame);
+}
+
+bool SdlPlatform::keyWaiting() {
+    impl_->drainEvents();
+    return !impl_->queue.empty();
+}
+
+HostKey SdlPlatform::takeKey() {
+    const HostKey key = impl_->queue.front();
+    impl_->queue.pop_front();
+    return key;
+}
+
+void SdlPlatform::discardKeys() {
+    impl_->drainEvents();
+    impl_->queue.clear();
+}
+
+bool SdlPlatform::takeBreak() {
+    impl_->drainEvents();
+    const bool pressed = impl_->breakPressed || takeInterruptSignal();
+    impl_->breakPressed = false;
+    return pressed;
+}
+
+bool SdlPlatform::quitRequested() { return impl_->closed || terminationRequested(); }
+
+ClockReading SdlPlatform::timeOfDay() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
+    return ClockReading{local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(now.tv_nsec / 10000000)};
+}
+
+PrinterPort& SdlPlatform::printerPort() {
+    if (!impl_->printer) impl_->printer = openConfiguredPrinterPort();
+    return *impl_->printer;
+}
+
+SoundOutput& SdlPlatform::sound() { return impl_->noSound; }
+
+}  // namespace taxameter

@@ -1,0 +1,61 @@
+#include "services/errors/program_end.h"
+
+#include <new>
+
+#include "platform/printer_port.h"
+#include "services/screen/screen.h"
+#include "services/services.h"
+
+namespace taxameter {
+
+namespace {
+
+void restoreDisplay(Services& services) {
+    ScreenState& screen = services.screen;
+    screen.palette = defaultPalette;
+    if (screen.mode == ScreenMode::graphics640x480) {
+        services.host.closeGraphics();
+        screen.mode = ScreenMode::text80x25;
+        screen.cursorRow = 1;
+        screen.cursorColumn = 1;
+        screen.wrapPending = false;
+    }
+}
+
+}  // namespace
+
+int endProgram(Services& services) {
+    finishTones(services.tones);
+    restoreDisplay(services);
+    services.host.printerPort().finish();
+    return 0;
+}
+
+std::string errorReportLine(std::uint8_t number, std::uint32_t location) {
+    std::string line = "Error " + std::to_string(number);
+    if (location != 0) line += " at pgm-ctr: " + std::to_string(location);
+    return line;
+}
+
+int reportError(Services& services, std::uint8_t raised) {
+    RunTimeError& errors = services.errors;
+    errors.number = errors.pendingNumber != 0 ? errors.pendingNumber : raised;
+    errors.pendingNumber = 0;
+    restoreDisplay(services);
+    finishTones(services.tones);
+    services.host.writeTerminal(errorReportLine(errors.number, errors.location) + "\n");
+    endProgram(services);
+    return errors.number;
+}
+
+std::optional<std::string> startUpChecks(std::size_t bytesNeeded) {
+    // The host's operating system always qualifies, and the processor checks
+    // do not apply: the arithmetic needs no coprocessor. What is left is the
+    // memory for the string space and the screen.
+    void* memory = ::operator new(bytesNeeded, std::nothrow);
+    if (memory == nullptr) return std::string("Program too big");
+    ::operator delete(memory);
+    return std::nullopt;
+}
+
+}  // namespace taxameter

@@ -1,0 +1,35 @@
+#pragma once
+// The program's ends and the checks before it starts.
+//
+// Exit statuses: 0 for the normal end, the break key and a closed window;
+// the error number for a run-time error; 1 for a failed start-up check.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace taxameter {
+
+struct Services;
+
+// The normal end: queued tones finish, the speaker stops, the display goes
+// back to the terminal, a begun print job is finished. Gives status 0.
+int endProgram(Services& services);
+
+// The error report: palette and display restored, queued tones finish, then
+// "Error N at pgm-ctr: L" (just "Error N" for location 0) on standard error,
+// then the normal end. A pending arithmetic error takes precedence over
+// `raised`. Gives the error number as the exit status.
+int reportError(Services& services, std::uint8_t raised);
+
+// The report line, without its line end.
+std::string errorReportLine(std::uint8_t number, std::uint32_t location);
+
+// The memory that one run needs: the string space and the screen.
+inline constexpr std::size_t runMemoryBytes = 64 * 1024 + 640 * 480;
+
+// Checks before anything is shown. Returns the message of the first check
+// that fails ("Program too big" when `bytesNeeded` cannot be had), or none.
+std::optional<std::string> startUpChecks(std::size_t bytesNeeded = runMemoryBytes);
+
+}  // namespace taxameter

@@ -1,0 +1,70 @@
+#include "services/errors/run_time_error.h"
+
+#include <cmath>
+#include <limits>
+
+#include "services/errors/text.h"
+
+namespace taxameter {
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "extended precision must be the 80-bit format with a 64-bit significand");
+
+void raiseError(std::uint8_t number) { throw RaisedError{number}; }
+
+void checkPendingError(RunTimeError& errors) {
+    if (errors.pendingNumber != 0) {
+        const std::uint8_t number = errors.pendingNumber;
+        errors.pendingNumber = 0;
+        raiseError(number);
+    }
+}
+
+namespace {
+void record(RunTimeError& errors, std::uint8_t number) {
+    if (errors.pendingNumber == 0) errors.pendingNumber = number;
+}
+}  // namespace
+
+float storeSingle(RunTimeError& errors, long double value) {
+    if (std::isnan(value)) {
+        record(errors, errorNumber::illegalCall);
+        return 0.0F;
+    }
+    const float stored = static_cast<float>(value);
+    if (std::isinf(stored)) record(errors, errorNumber::overflow);
+    return stored;
+}
+
+double storeDouble(RunTimeError& errors, long double value) {
+    if (std::isnan(value)) {
+        record(errors, errorNumber::illegalCall);
+        return 0.0;
+    }
+    const double stored = static_cast<double>(value);
+    if (std::isinf(stored)) record(errors, errorNumber::overflow);
+    return stored;
+}
+
+long double checkedDivide(RunTimeError& errors, long double dividend, long double divisor) {
+    if (divisor == 0.0L) {
+        record(errors, errorNumber::divisionByZero);
+        return 0.0L;
+    }
+    return dividend / divisor;
+}
+
+void checkTextLength(std::size_t length) {
+    if (length > maxTextLength) raiseError(errorNumber::stringTooLong);
+}
+
+Text joinTexts(std::string_view a, std::string_view b) {
+    checkTextLength(a.size() + b.size());
+    Text joined;
+    joined.reserve(a.size() + b.size());
+    joined.append(a);
+    joined.append(b);
+    return joined;
+}
+
+}  // namespace taxameter

@@ -1,0 +1,101 @@
+// The prompted number entry: an edited line with an inverted-cell cursor.
+#include "services/errors/run_time_error.h"
+#include "services/format/format.h"
+#include "services/keyboard/key_wait.h"
+#include "services/keyboard/keyboard.h"
+#include "services/screen/screen.h"
+#include "services/services.h"
+
+namespace taxameter {
+
+namespace {
+
+struct EntryCursor {
+    int row = 0;
+    int column = 0;
+};
+
+// Shows the entry cursor at the text cursor's cell; showing it again at the
+// same cell removes it.
+EntryCursor showCursor(ScreenState& screen) {
+    const EntryCursor cursor{screen.cursorRow, screen.cursorColumn};
+    invertCell(screen, cursor.row, cursor.column);
+    return cursor;
+}
+
+void removeCursor(ScreenState& screen, EntryCursor cursor) { invertCell(screen, cursor.row, cursor.column); }
+
+// One cell back; from column 1 to column 80 of the row above, not past the
+// top left corner. A deferred scroll is given up: the cursor goes back onto
+// the character that set it.
+void stepBack(ScreenState& screen) {
+    if (screen.wrapPending) {
+        screen.wrapPending = false;
+        screen.cursorColumn = textColumns;
+        return;
+    }
+    if (screen.cursorColumn > 1) {
+        --screen.cursorColumn;
+    } else if (screen.cursorRow > 1) {
+        --screen.cursorRow;
+        screen.cursorColumn = textColumns;
+    }
+}
+
+void eraseLastCharacter(Services& services) {
+    services.keyboard.entry.text.pop_back();
+    stepBack(services.screen);
+    writeCharacters(services, " ");
+    stepBack(services.screen);
+}
+
+bool isErase(HostKey key) {
+    return key.character == keyCode::backspace || (key.character == 0 && key.scan == scanCode::leftArrow);
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+}  // namespace
+
+long double enterNumber(Services& services, std::optional<std::string_view> prompt, bool questionMark,
+                        bool stayOnLine) {
+    ScreenState& screen = services.screen;
+    EntryLine& entry = services.keyboard.entry;
+    if (prompt) writeCharacters(services, *prompt);
+    if (questionMark) {
+        writeCharacters(services, "?");
+        writeCharacters(services, " ");
+    }
+    entry.text.clear();
+    EntryCursor cursor = showCursor(screen);
+    for (;;) {
+        const HostKey key = waitForKey(services);
+        if (key.character == keyCode::enter) break;
+        if (isErase(key)) {
+            if (entry.text.empty()) continue;
+            removeCursor(screen, cursor);
+            eraseLastCharacter(services);
+            cursor = showCursor(screen);
+        } else if (key.character == keyCode::escape) {
+            if (entry.text.empty()) continue;
+            removeCursor(screen, cursor);
+            while (!entry.text.empty()) eraseLastCharacter(services);
+            cursor = showCursor(screen);
+        } else {
+            if (entry.text.size() >= maxEntryLength) continue;
+            entry.text.push_back(static_cast<char>(key.character));
+            writeCharacters(services, std::string_view(&entry.text.back(), 1));
+            cursor = showCursor(screen);
+        }
+    }
+    removeCursor(screen, cursor);
+    entry.readPosition = 0;
+    if (!stayOnLine) endLine(services);
+
+    std::size_t start = entry.readPosition;
+    while (start < entry.text.size() && isBlank(entry.text[start])) ++start;
+    entry.readPosition = start;
+    return textToNumber(std::string_view(entry.text).substr(start));
+}
+
+}  // namespace taxameter

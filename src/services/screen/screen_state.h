@@ -1,0 +1,65 @@
+#pragma once
+// The display state: mode, pixel plane, palette, text cursor, colours, pen.
+#include <array>
+#include <cstdint>
+
+#include "platform/platform.h"
+
+namespace taxameter {
+
+enum class ScreenMode : std::uint8_t { text80x25, graphics640x480 };
+
+inline constexpr int screenWidth = planeWidth;
+inline constexpr int screenHeight = planeHeight;
+inline constexpr int textColumns = 80;
+inline constexpr int graphicsRows = 30;
+inline constexpr int textModeRows = 25;
+// Rows 1 to 29 scroll; row 30 can be written but never moves.
+inline constexpr int lastScrollingRow = 29;
+inline constexpr int cellWidth = 8;
+inline constexpr int cellHeight = 16;
+
+// The 16 entries as the graphics mode loads them, as 6-bit EGA colour numbers
+// (rgbRGB: bit 0 blue, 1 green, 2 red at two thirds, 3 to 5 the same at one
+// third).
+inline constexpr std::array<std::uint8_t, 16> defaultPalette = {0,  1,  2,  3,  4,  5,  20, 7,
+                                                                56, 57, 58, 59, 60, 61, 62, 63};
+
+struct ScreenState {
+    ScreenMode mode = ScreenMode::text80x25;
+    std::array<std::uint8_t, screenWidth * screenHeight> pixels{};
+    std::array<std::uint8_t, 16> palette = defaultPalette;
+    std::uint8_t border = 0;
+    int cursorRow = 1;
+    int cursorColumn = 1;
+    bool wrapPending = false;
+    std::uint8_t textColour = 7;
+    std::uint8_t lineColour = 7;
+    std::uint8_t drawColour = 15;
+    std::int16_t penX = 320;
+    std::int16_t penY = 240;
+    // Changes whenever what the display shows changes (a pixel that gets a
+    // new index, a palette change); the host presents only then.
+    std::uint64_t version = 0;
+};
+
+// The one pixel write of the program: the pixels x1..x2 of row y, already
+// clipped by the caller (0 <= x1 <= x2 < 640, 0 <= y < 480), get `colour`.
+void writePixelRun(ScreenState& screen, int y, int x1, int x2, std::uint8_t colour);
+
+inline void writePixel(ScreenState& screen, int x, int y, std::uint8_t colour) {
+    writePixelRun(screen, y, x, x, colour);
+}
+
+inline std::uint8_t pixelAt(const ScreenState& screen, int x, int y) {
+    return screen.pixels[static_cast<std::size_t>(y) * screenWidth + static_cast<std::size_t>(x)];
+}
+
+// RGB of a 6-bit EGA colour number: each primary has 0, 1/3, 2/3 or full
+// intensity, shown as 0x00, 0x55, 0xAA or 0xFF.
+struct Rgb {
+    std::uint8_t r, g, b;
+};
+Rgb egaColour(std::uint8_t colourNumber);
+
+}  // namespace taxameter
