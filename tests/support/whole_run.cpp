@@ -1,0 +1,40 @@
+#include "support/whole_run.h"
+
+#include "meter/flow.h"
+#include "services/screen/font.h"
+
+namespace taxameter::testing {
+
+void WholeRun::typeLine(Time at, const std::string& text) {
+    host.typeText(at, text);
+    host.pressKey(at, enterKey);
+}
+
+int WholeRun::run() {
+    status = runMeeting(services);
+    return status;
+}
+
+std::string rowText(const ScreenState& screen, int row, int firstColumn, int columns) {
+    std::string text;
+    for (int column = firstColumn; column < firstColumn + columns; ++column) {
+        const int x0 = (column - 1) * cellWidth;
+        const int y0 = (row - 1) * cellHeight;
+        char found = '?';
+        for (int code = 32; code < 256 && found == '?'; ++code) {
+            const auto& glyph = fontGlyphs[static_cast<std::size_t>(code)];
+            bool same = true;
+            for (int y = 0; y < cellHeight && same; ++y) {
+                for (int x = 0; x < cellWidth && same; ++x) {
+                    const bool set = (glyph[static_cast<std::size_t>(y)] & (0x80U >> x)) != 0;
+                    same = (pixelAt(screen, x0 + x, y0 + y) != 0) == set;
+                }
+            }
+            if (same) found = static_cast<char>(code);
+        }
+        text.push_back(found);
+    }
+    return text;
+}
+
+}  // namespace taxameter::testing

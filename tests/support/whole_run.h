@@ -1,0 +1,36 @@
+#pragma once
+// Whole runs of the meter on the headless host.
+#include <string>
+
+#include "platform/headless.h"
+#include "services/services.h"
+
+namespace taxameter::testing {
+
+using Time = HeadlessPlatform::Time;
+inline constexpr Time seconds(double s) { return static_cast<Time>(s * 100); }
+
+inline HostKey key(char c) { return HostKey{static_cast<std::uint8_t>(c), 0}; }
+inline const HostKey enterKey{13, 28};
+inline const HostKey escapeKey{27, 1};
+inline const HostKey f2Key{0, 60};
+
+// A host and the services of one run.
+struct WholeRun {
+    explicit WholeRun(ClockReading start = {9, 0, 0, 0}, Time step = 2) : host(start, step), services(host) {}
+    HeadlessPlatform host;
+    Services services;
+    int status = -1;
+
+    // Types a line and Enter at `at`.
+    void typeLine(Time at, const std::string& text);
+    // Runs the whole meeting; returns the exit status.
+    int run();
+};
+
+// The text of one row of the text grid as far as it can be read back from
+// the pixels: each cell is compared with every glyph in the given colour on
+// the cell's own background (0). Unknown cells read as '?'.
+std::string rowText(const ScreenState& screen, int row, int firstColumn, int columns);
+
+}  // namespace taxameter::testing
