@@ -1,0 +1,85 @@
+# Shared helpers of the end-to-end tests: a private Xvfb, the window, keys,
+# screenshots and a clean stop. Source it from a test script; every test
+# gets its own temp folder ($E2E_DIR) and X server, removed on exit.
+set -euo pipefail
+
+E2E_BIN=${E2E_BIN:?set E2E_BIN to the built taxameter binary}
+E2E_DIR=$(mktemp -d /tmp/taxameter-e2e.XXXXXX)
+chmod 0755 "$E2E_DIR"
+E2E_XVFB_PID=
+E2E_APP_PID=
+FAKETIME_LIB=/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1
+
+e2e_cleanup() {
+    if [[ -n $E2E_APP_PID ]] && kill -0 "$E2E_APP_PID" 2>/dev/null; then kill -KILL "$E2E_APP_PID" 2>/dev/null || true; fi
+    if [[ -n $E2E_XVFB_PID ]]; then kill "$E2E_XVFB_PID" 2>/dev/null || true; wait "$E2E_XVFB_PID" 2>/dev/null || true; fi
+    if [[ -z ${E2E_KEEP:-} ]]; then rm -rf "$E2E_DIR"; else echo "kept $E2E_DIR" >&2; fi
+}
+trap e2e_cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Starts a private X server at depth 24 and exports DISPLAY.
+start_x() {
+    exec 3>"$E2E_DIR/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$E2E_DIR/xvfb.log" 2>&1 &
+    E2E_XVFB_PID=$!
+    exec 3>&-
+    local i
+    for i in $(seq 100); do [[ -s $E2E_DIR/display ]] && break; sleep 0.05; done
+    [[ -s $E2E_DIR/display ]] || fail "Xvfb did not start"
+    export DISPLAY=":$(head -1 "$E2E_DIR/display")"
+}
+
+# start_app [VAR=value ...]: runs the binary in the background with the
+# given environment; stderr goes to $E2E_DIR/stderr. With FAKE_START set
+# (such as "2026-12-22 09:00:00") and FAKE_SPEED (such as x10) the clock is
+# faked through libfaketime loaded directly, so $! is the program itself.
+start_app() {
+    local env_args=("$@")
+    if [[ -n ${FAKE_START:-} ]]; then
+        env_args+=("LD_PRELOAD=$FAKETIME_LIB" "FAKETIME=@$FAKE_START ${FAKE_SPEED:-}" "FAKETIME_DONT_FAKE_MONOTONIC=0")
+    fi
+    env SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" "${env_args[@]}" "$E2E_BIN" 2>"$E2E_DIR/stderr" &
+    E2E_APP_PID=$!
+}
+
+# Waits until the window is mapped and its id has stayed the same for 0.2 s;
+# sets WID.
+find_window() {
+    local last= id= stable=0 i
+    for i in $(seq 200); do
+        id=$(xdotool search --onlyvisible --name '^Sitzungstaxameter$' 2>/dev/null | head -1 || true)
+        if [[ -n $id && $id == "$last" ]]; then
+            stable=$((stable + 1))
+            if ((stable >= 4)); then WID=$id; return 0; fi
+        else
+            stable=0
+        fi
+        last=$id
+        sleep 0.05
+    done
+    fail "window did not appear"
+}
+
+focus() { xdotool windowfocus --sync "$WID" 2>/dev/null || true; }
+keys() { local k; for k in "$@"; do focus; xdotool key --delay 30 "$k"; done; }
+type_text() { focus; xdotool type --delay 40 "$1"; }
+
+# shot FILE: the window's client area as a PNG.
+shot() { import -silent -window "$WID" "$1"; }
+
+# Waits for the program to end (at most $1 seconds) and sets STATUS.
+wait_exit() {
+    local limit=${1:-20} i
+    for i in $(seq $((limit * 20))); do
+        kill -0 "$E2E_APP_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    if kill -0 "$E2E_APP_PID" 2>/dev/null; then fail "program still running after ${limit}s"; fi
+    STATUS=0
+    wait "$E2E_APP_PID" || STATUS=$?
+    E2E_APP_PID=
+}
+
+expect_status() { [[ $STATUS == "$1" ]] || fail "exit status $STATUS, expected $1 (stderr: $(cat "$E2E_DIR/stderr"))"; }
