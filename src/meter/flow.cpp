@@ -97,6 +97,11 @@ void shutDown(Meter& meter) {
 
 int runMeeting(Services& services) {
     Meter meter(services);
+    return runMeeting(meter);
+}
+
+int runMeeting(Meter& meter) {
+    Services& services = meter.services;
     try {
         startUp(meter);
         entryDialog(meter);

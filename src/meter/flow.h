@@ -18,6 +18,7 @@ void shutDown(Meter& meter);
 // status. Every end (normal, break key, closed window, run-time error)
 // passes through here.
 int runMeeting(Services& services);
+int runMeeting(Meter& meter);
 
 // Parts of the run that live in their own files.
 void drawFixedScreen(Meter& meter);       // fixed_screen.cpp

@@ -11,7 +11,7 @@ void WholeRun::typeLine(Time at, const std::string& text) {
 }
 
 int WholeRun::run() {
-    status = runMeeting(services);
+    status = runMeeting(meter);
     return status;
 }
 

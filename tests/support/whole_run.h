@@ -2,6 +2,7 @@
 // Whole runs of the meter on the headless host.
 #include <string>
 
+#include "meter/meter_state.h"
 #include "platform/headless.h"
 #include "services/services.h"
 
@@ -17,9 +18,11 @@ inline const HostKey f2Key{0, 60};
 
 // A host and the services of one run.
 struct WholeRun {
-    explicit WholeRun(ClockReading start = {9, 0, 0, 0}, Time step = 2) : host(start, step), services(host) {}
+    explicit WholeRun(ClockReading start = {9, 0, 0, 0}, Time step = 2)
+        : host(start, step), services(host), meter(services) {}
     HeadlessPlatform host;
     Services services;
+    Meter meter;
     int status = -1;
 
     // Types a line and Enter at `at`.
