@@ -47,7 +47,7 @@ public:
     void closeWindow(Time at);
     // With nothing left in the script, a wait this long closes the window,
     // so a test never hangs.
-    Time idleLimit = 48 * 3600 * second;
+    Time idleLimit = 3600 * second;
     bool failGraphics = false;
 
     // What the run left.

@@ -1,5 +1,7 @@
 #include "support/whole_run.h"
 
+#include <algorithm>
+
 #include "meter/flow.h"
 #include "services/screen/font.h"
 
@@ -35,6 +37,15 @@ std::string rowText(const ScreenState& screen, int row, int firstColumn, int col
         text.push_back(found);
     }
     return text;
+}
+
+ScreenState presentedScreen(const HeadlessPlatform& host) {
+    ScreenState screen;
+    screen.mode = ScreenMode::graphics640x480;
+    if (host.lastFrame.size() == screen.pixels.size()) {
+        std::copy(host.lastFrame.begin(), host.lastFrame.end(), screen.pixels.begin());
+    }
+    return screen;
 }
 
 }  // namespace taxameter::testing

@@ -36,4 +36,7 @@ struct WholeRun {
 // the cell's own background (0). Unknown cells read as '?'.
 std::string rowText(const ScreenState& screen, int row, int firstColumn, int columns);
 
+// The last picture the host presented, as a screen to read rows from.
+ScreenState presentedScreen(const HeadlessPlatform& host);
+
 }  // namespace taxameter::testing

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <regex>
+
+#include "services/errors/program_end.h"
+#include "services/errors/run_time_error.h"
+#include "services/errors/text.h"
+#include "support/whole_run.h"
+
+namespace taxameter::testing {
+namespace {
+
+TEST(ErrorReport, NamesTheNumberAndTheLocationUnlessItIs0) {
+    EXPECT_EQ(errorReportLine(57, 61042), "Error 57 at pgm-ctr: 61042");
+    EXPECT_EQ(errorReportLine(5, 0), "Error 5");
+    EXPECT_EQ(errorReportLine(255, 4294967295U), "Error 255 at pgm-ctr: 4294967295");
+}
+
+TEST(CheckedArithmetic, RecordsTheFirstFaultAndGoesOn) {
+    struct Case {
+        long double (*operation)(RunTimeError&);
+        std::uint8_t pending;
+    };
+    const Case cases[] = {
+        {[](RunTimeError& e) -> long double { return storeSingle(e, 1e39L); }, 6},
+        {[](RunTimeError& e) -> long double { return storeSingle(e, -3.5e38L); }, 6},
+        {[](RunTimeError& e) -> long double { return storeSingle(e, 3.4e38L); }, 0},
+        {[](RunTimeError& e) -> long double { return storeDouble(e, 1e309L); }, 6},
+        {[](RunTimeError& e) -> long double { return checkedDivide(e, 1, 0); }, 11},
+        {[](RunTimeError& e) -> long double { return checkedDivide(e, 0, 0); }, 11},
+        {[](RunTimeError& e) -> long double {
+             return storeSingle(e, std::numeric_limits<long double>::quiet_NaN());
+         }, 5},
+        {[](RunTimeError& e) -> long double { return checkedDivide(e, 69.5L, 3600); }, 0},
+    };
+    for (const Case& c : cases) {
+        RunTimeError errors;
+        c.operation(errors);
+        EXPECT_EQ(errors.pendingNumber, c.pending);
+        if (c.pending == 0) {
+            EXPECT_NO_THROW(checkPendingError(errors));
+            continue;
+        }
+        try {
+            checkPendingError(errors);
+            ADD_FAILURE() << "nothing raised";
+        } catch (const RaisedError& raised) {
+            EXPECT_EQ(raised.number, c.pending);
+        }
+        EXPECT_EQ(errors.pendingNumber, 0);
+    }
+    RunTimeError errors;
+    checkedDivide(errors, 1, 0);
+    storeSingle(errors, 1e39L);
+    EXPECT_EQ(errors.pendingNumber, 11);
+}
+
+TEST(Texts, AResultLongerThan8174BytesIsError15) {
+    EXPECT_EQ(joinTexts(std::string(8000, 'a'), std::string(174, 'b')).size(), 8174U);
+    try {
+        joinTexts(std::string(8000, 'a'), std::string(175, 'b'));
+        FAIL();
+    } catch (const RaisedError& error) {
+        EXPECT_EQ(error.number, 15);
+    }
+}
+
+TEST(StartUpChecks, OnlyTheMemoryCheckCanFail) {
+    EXPECT_EQ(startUpChecks(), std::nullopt);
+    EXPECT_EQ(startUpChecks(std::numeric_limits<std::size_t>::max() / 2), "Program too big");
+}
+
+// Whole runs that end with a run-time error: the window closes, the report
+// goes to the terminal with a line end, the status is the error number.
+struct ErrorRun {
+    const char* rate;
+    const char* persons;
+    int number;
+};
+
+TEST(ErrorRuns, AnEnteredValueOrProductBeyondSinglePrecisionIsError6) {
+    const ErrorRun cases[] = {{"1E39", "1", 6}, {"1E38", "10", 6}, {"3", "-1E39", 6}};
+    for (const ErrorRun& c : cases) {
+        WholeRun run;
+        run.typeLine(0, c.rate);
+        run.typeLine(0, c.persons);
+        run.host.pressKey(0, enterKey);
+        EXPECT_EQ(run.run(), c.number);
+        EXPECT_FALSE(run.host.graphicsOpen);
+        EXPECT_TRUE(std::regex_match(run.host.terminal, std::regex("Error 6 at pgm-ctr: 2[0-9]{4}\n")))
+            << run.host.terminal;
+    }
+}
+
+TEST(ErrorRuns, NoDisplayEndsWithError5AndItsReason) {
+    WholeRun run;
+    run.host.failGraphics = true;
+    EXPECT_EQ(run.run(), 5);
+    EXPECT_TRUE(std::regex_match(run.host.terminal,
+                                 std::regex("taxameter: no display available\nError 5 at pgm-ctr: 1[0-9]{4}\n")))
+        << run.host.terminal;
+}
+
+TEST(ErrorRuns, APrinterFaultEndsWithItsNumberAndKeepsWhatWasSent) {
+    WholeRun run;
+    run.typeLine(0, "69.50");
+    run.typeLine(0, "1");
+    run.host.pressKey(0, enterKey);
+    run.host.pressKey(seconds(5), escapeKey);
+    run.host.pressKey(seconds(6), enterKey);
+    run.host.pressKey(seconds(7), f2Key);
+    run.host.pressKey(seconds(8), key('j'));
+    run.host.printer.failFromByte = 10;
+    run.host.printer.failStatus = portStatus::ioError;
+    EXPECT_EQ(run.run(), 57);
+    EXPECT_EQ(run.host.printer.bytes.size(), 11U);
+    EXPECT_EQ(run.host.printer.finishCalls, 1);
+    EXPECT_TRUE(std::regex_match(run.host.terminal, std::regex("Error 57 at pgm-ctr: 6[0-9]{4}\n")))
+        << run.host.terminal;
+}
+
+}  // namespace
+}  // namespace taxameter::testing
