@@ -56,6 +56,12 @@ struct SdlPlatform::Impl {
     Uint64 lastPresent = 0;
     std::unique_ptr<PrinterPort> printer;
     NoSound noSound;
+    // TAXAMETER_TRACE=1: the first frame's wall-clock time and the rate of
+    // waits (one per pass of the meter loop) go to standard error, for the
+    // measuring scripts in bench/.
+    bool trace = std::getenv("TAXAMETER_TRACE") != nullptr;
+    Uint64 waits = 0;
+    Uint64 openedAt = 0;
 
     void handle(const SDL_Event& event);
     void drainEvents();
@@ -157,8 +163,15 @@ void SdlPlatform::Impl::presentIfDue(const FrameView& frame) {
     const bool changed = !presentedOnce || frame.version != presentedVersion;
     if (!changed && !repaint) return;
     const Uint64 now = SDL_GetPerformanceCounter();
-    if (presentedOnce && now - lastPresent < frameTicks) return;
+    // At most one present per display frame; the small slack keeps a wake-up
+    // at the frame boundary from just missing its frame.
+    if (presentedOnce && now - lastPresent < frameTicks - frameTicks / 8) return;
     paint(frame);
+    if (trace && !presentedOnce) {
+        timespec wall{};
+        clock_gettime(CLOCK_REALTIME, &wall);
+        std::fprintf(stderr, "first frame %lld\n", static_cast<long long>(wall.tv_sec) * 1000000000LL + wall.tv_nsec);
+    }
     presentedVersion = frame.version;
     presentedOnce = true;
     repaint = false;
@@ -202,12 +215,19 @@ bool SdlPlatform::openGraphics(std::string& whyNot) {
     }
     SDL_StartTextInput();
     p.presentedOnce = false;
+    p.waits = 0;
+    p.openedAt = SDL_GetPerformanceCounter();
     return true;
 }
 
 void SdlPlatform::closeGraphics() {
     Impl& p = *impl_;
     if (p.window == nullptr) return;
+    if (p.trace) {
+        const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - p.openedAt) /
+                               static_cast<double>(SDL_GetPerformanceFrequency());
+        std::fprintf(stderr, "passes per second %.1f\n", static_cast<double>(p.waits) / elapsed);
+    }
     SDL_StopTextInput();
     SDL_DestroyWindow(p.window);
     p.window = nullptr;
@@ -227,15 +247,17 @@ void SdlPlatform::pump(const FrameView& frame) {
 
 void SdlPlatform::waitForEvent(const FrameView& frame) {
     Impl& p = *impl_;
+    ++p.waits;
     p.drainEvents();
     p.presentIfDue(frame);
     if (!p.queue.empty() || p.closed || terminationRequested()) return;
-    // Sleep until an event comes or the next display frame is due.
+    // Sleep until an event comes or the next display frame begins. Frames
+    // are a fixed grid of the refresh interval, so a loop of waits wakes at
+    // most once per frame whether or not anything was presented.
     const Uint64 now = SDL_GetPerformanceCounter();
-    const Uint64 due = p.lastPresent + p.frameTicks;
-    const Uint64 wait = due > now ? due - now : 0;
-    int milliseconds = static_cast<int>(wait * 1000 / SDL_GetPerformanceFrequency());
-    milliseconds = std::clamp(milliseconds, 1, 1000 / defaultRefreshHz + 1);
+    const Uint64 nextFrame = now - now % p.frameTicks + p.frameTicks;
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const int milliseconds = std::max(1, static_cast<int>(((nextFrame - now) * 1000 + frequency - 1) / frequency));
     if (p.window == nullptr) {
         SDL_Delay(static_cast<Uint32>(milliseconds));
         return;

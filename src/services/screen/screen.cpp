@@ -169,10 +169,13 @@ void setColours(ScreenState& screen, std::optional<int> foreground, std::optiona
         screen.textColour = screen.lineColour = static_cast<std::uint8_t>(*foreground & 15);
     }
     if (background && inGraphics(screen)) {
-        screen.palette = defaultPalette;
-        screen.palette[0] = static_cast<std::uint8_t>(*background & 63);
+        auto palette = defaultPalette;
+        palette[0] = static_cast<std::uint8_t>(*background & 63);
+        // The meter repeats the same background on every pass; re-sending an
+        // unchanged palette changes nothing that would need presenting.
+        if (palette != screen.palette) ++screen.version;
+        screen.palette = palette;
         screen.border = 0;
-        ++screen.version;
     }
 }
 
