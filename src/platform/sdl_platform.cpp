@@ -13,6 +13,7 @@
 #include "platform/key_mapping.h"
 #include "platform/printer_ports.h"
 #include "platform/signals.h"
+#include "platform/window_icon.h"
 #include "platform/sound_output.h"
 
 namespace taxameter {
@@ -198,6 +199,15 @@ bool SdlPlatform::openGraphics(std::string& whyNot) {
         whyNot = std::string("no display available (") + SDL_GetError() + ")";
         return false;
     }
+    // With no display SDL falls back to drivers that draw into memory only;
+    // a window nobody can see is no display, unless asked for by name.
+    const char* requested = std::getenv("SDL_VIDEODRIVER");
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    if ((requested == nullptr || *requested == '\0') && (driver == "offscreen" || driver == "dummy")) {
+        whyNot = "no display available (neither DISPLAY nor WAYLAND_DISPLAY reaches a display)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
     const int scale = p.settings.scale;
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (p.settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -208,6 +218,14 @@ bool SdlPlatform::openGraphics(std::string& whyNot) {
         whyNot = std::string("cannot open the window (") + SDL_GetError() + ")";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
+    }
+    // SDL only reads the pixels while setting the icon.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(windowIconPixels.data()), windowIconSize, windowIconSize, 32,
+        windowIconSize * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (icon != nullptr) {
+        SDL_SetWindowIcon(p.window, icon);
+        SDL_FreeSurface(icon);
     }
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(p.window), &mode) == 0 && mode.refresh_rate > 0) {
