@@ -10,6 +10,17 @@ namespace {
 
 cpp_int tenTo(int n) { return boost::multiprecision::pow(cpp_int(10), static_cast<unsigned>(n)); }
 
+// The decimal digits of n >= 0, by hand: cpp_int's own str() trips a false
+// -Wrestrict of GCC 12 in optimised builds.
+std::string decimalText(cpp_int n) {
+    std::string reversed;
+    do {
+        reversed += static_cast<char>('0' + static_cast<int>(n % 10));
+        n /= 10;
+    } while (n != 0);
+    return {reversed.rbegin(), reversed.rend()};
+}
+
 }  // namespace
 
 void exactParts(long double value, bool& negative, cpp_int& significand, int& exponent) {
@@ -71,7 +82,7 @@ std::string referenceDigits(const ReferenceExpansion& x, int n, int& pointPositi
         kept = tenTo(n - 1);
         ++pointPosition;
     }
-    return kept.str();
+    return decimalText(kept);
 }
 
 std::string referenceField(long double value, int p, int d) {
@@ -89,15 +100,21 @@ std::string referenceField(long double value, int p, int d) {
         }
     }
     const cpp_int whole = scaled / tenTo(d);
-    std::string fraction = (scaled % tenTo(d)).str();
+    std::string fraction = decimalText(scaled % tenTo(d));
     fraction.insert(0, static_cast<std::size_t>(d) - fraction.size(), '0');
     const int freePositions = p - (x.negative ? 1 : 0);
-    std::string body = x.negative ? "-" : "";
-    body += whole != 0 ? whole.str() : (freePositions >= 1 ? "0" : "");
-    body += "." + fraction;
+    std::string body;
+    if (x.negative) body += '-';
+    if (whole != 0) {
+        body += decimalText(whole);
+    } else if (freePositions >= 1) {
+        body += '0';
+    }
+    body += '.';
+    body += fraction;
     const auto width = static_cast<std::size_t>(p + 1 + d);
-    if (body.size() > width) return "%" + body;
-    return std::string(width - body.size(), ' ') + body;
+    body.insert(0, body.size() > width ? std::string(1, '%') : std::string(width - body.size(), ' '));
+    return body;
 }
 
 }  // namespace taxameter::testing

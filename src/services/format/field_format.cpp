@@ -53,13 +53,13 @@ struct SignTexts {
 SignTexts signTexts(const NumericField& field, bool negative) {
     SignTexts signs;
     if (field.leadingSign) {
-        signs.before = negative ? "-" : "+";
+        signs.before += negative ? '-' : '+';
     } else if (field.trailingSign == '+') {
-        signs.after = negative ? "-" : "+";
+        signs.after += negative ? '-' : '+';
     } else if (field.trailingSign == '-') {
-        signs.after = negative ? "-" : " ";
+        signs.after += negative ? '-' : ' ';
     } else if (negative) {
-        signs.before = "-";
+        signs.before += '-';
     }
     if (field.dollar) signs.before += '$';
     return signs;
@@ -72,14 +72,20 @@ std::string exponentBody(const NumericField& field, const Expansion18& x, int in
     const std::string mantissa = digits.empty() ? std::string(static_cast<std::size_t>(integerDigits + field.decimals), '0') : digits;
     const int exponent = digits.empty() ? 0 : point - integerDigits;
     std::string body = mantissa.substr(0, static_cast<std::size_t>(integerDigits));
-    if (field.point) body += '.' + mantissa.substr(static_cast<std::size_t>(integerDigits));
+    if (field.point) {
+        body += '.';
+        body.append(mantissa, static_cast<std::size_t>(integerDigits));
+    }
     std::string exponentText = std::to_string(std::abs(exponent));
     const int wantedDigits = field.exponentDigits > 0 ? field.exponentDigits : minExponentDigits;
     if (std::cmp_less(exponentText.size(), wantedDigits)) {
         exponentText.insert(0, static_cast<std::size_t>(wantedDigits) - exponentText.size(), '0');
     }
     if (field.exponentDigits > 0 && std::cmp_greater(exponentText.size(), field.exponentDigits)) overflowed = true;
-    return body + 'E' + (exponent < 0 ? '-' : '+') + exponentText;
+    body += 'E';
+    body += exponent < 0 ? '-' : '+';
+    body += exponentText;
+    return body;
 }
 
 // Integer digits (grouped when asked), "0" for none, point and decimals.
@@ -96,11 +102,16 @@ std::string fixedBody(const NumericField& field, const Expansion18& x, int freeP
         integerPart = digits.substr(0, static_cast<std::size_t>(point));
         decimals = digits.substr(static_cast<std::size_t>(point));
     } else {
-        decimals = std::string(static_cast<std::size_t>(-point), '0') + digits;
+        decimals.assign(static_cast<std::size_t>(-point), '0');
+        decimals += digits;
     }
     if (field.thousands) integerPart = withThousands(integerPart);
-    if (integerPart.empty() && freePositions > 0) integerPart = "0";
-    return field.point ? integerPart + '.' + decimals : integerPart;
+    if (integerPart.empty() && freePositions > 0) integerPart += '0';
+    if (field.point) {
+        integerPart += '.';
+        integerPart += decimals;
+    }
+    return integerPart;
 }
 
 }  // namespace
@@ -130,12 +141,17 @@ Text formatField(const NumericField& field, long double value) {
     } else {
         body = fixedBody(field, x, freePositions);
     }
-    body = signs.before + body + signs.after;
+    body.insert(0, signs.before);
+    body += signs.after;
 
     const std::size_t width = static_cast<std::size_t>(field.positions) + (field.point ? 1U + static_cast<std::size_t>(field.decimals) : 0U) +
                               static_cast<std::size_t>(exponentForm ? field.exponentDigits + 2 : 0) + (field.trailingSign != 0 ? 1U : 0U);
-    if (overflowed || body.size() > width) return '%' + body;
-    return std::string(width - body.size(), field.asteriskFill ? '*' : ' ') + body;
+    if (overflowed || body.size() > width) {
+        body.insert(body.begin(), '%');
+    } else {
+        body.insert(0, width - body.size(), field.asteriskFill ? '*' : ' ');
+    }
+    return body;
 }
 
 }  // namespace taxameter

@@ -31,7 +31,8 @@ struct DecimalForm {
 //        1000000000000000005 (exact) -> 100000000000000000, E 19;
 //   2. those 18 digits cut to wantedDigits, half up, with the carry out of
 //      the first digit going into pointPosition:
-//        the double nearest 12.345 (123450000000000000), 4 -> "1235", E 2;
+//        the double nearest 12.345 (123450000000000006), 4 -> "1235", E 2;
+//        0.125, 2 -> "13", E 0;
 //        9.9999996, 7 -> "1000000", E 2.
 // Infinite or not-a-number values have no expansion: run-time error 6.
 DecimalForm decimalForm(long double value, int wantedDigits);
