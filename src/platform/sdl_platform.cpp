@@ -12,8 +12,8 @@
 #include "platform/cp437.h"
 #include "platform/key_mapping.h"
 #include "platform/printer_ports.h"
+#include "platform/sdl_audio.h"
 #include "platform/signals.h"
-#include "platform/sound_output.h"
 
 namespace taxameter {
 
@@ -21,8 +21,6 @@ namespace {
 
 constexpr const char* windowTitle = "Sitzungstaxameter";
 constexpr int defaultRefreshHz = 60;
-
-class NoSound final : public SoundOutput {};
 
 int integerSetting(const char* name, int fallback, int low, int high) {
     const char* value = std::getenv(name);
@@ -55,7 +53,7 @@ struct SdlPlatform::Impl {
     Uint64 frameTicks = 0;   // performance-counter ticks per display frame
     Uint64 lastPresent = 0;
     std::unique_ptr<PrinterPort> printer;
-    NoSound noSound;
+    SdlAudio audio;
 
     void handle(const SDL_Event& event);
     void drainEvents();
@@ -284,6 +282,6 @@ PrinterPort& SdlPlatform::printerPort() {
     return *impl_->printer;
 }
 
-SoundOutput& SdlPlatform::sound() { return impl_->noSound; }
+SoundOutput& SdlPlatform::sound() { return impl_->audio; }
 
 }  // namespace taxameter
