@@ -11,7 +11,6 @@ sleep 0.6
 kill -TERM "$E2E_APP_PID"
 wait_exit 10
 expect_status 0
-python3 "$(dirname "$0")/audio_tones.py" "$E2E_DIR/audio.raw" >"$E2E_DIR/tones"
-[[ $(wc -l <"$E2E_DIR/tones") == 1 ]] || fail "expected one tone, measured: $(cat "$E2E_DIR/tones")"
-expect_tone "$(sed -n 1p "$E2E_DIR/tones")" 247.17 799.73 beep
-echo "PASS beep audio: $(cat "$E2E_DIR/tones")"
+python3 "$(dirname "$0")/audio_tones.py" "$E2E_DIR/audio.raw" 247.17@799.73 >"$E2E_DIR/tones" ||
+    fail "$(cat "$E2E_DIR/tones")"
+echo "PASS beep audio: $(tr "\n" " " <"$E2E_DIR/tones")"

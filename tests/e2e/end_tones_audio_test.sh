@@ -16,12 +16,6 @@ sleep 0.5
 keys Return Escape
 wait_exit 10
 expect_status 0
-python3 "$(dirname "$0")/audio_tones.py" "$E2E_DIR/audio.raw" >"$E2E_DIR/tones"
-[[ $(wc -l <"$E2E_DIR/tones") == 2 ]] || fail "expected two tones, measured: $(cat "$E2E_DIR/tones")"
-first=$(sed -n 1p "$E2E_DIR/tones")
-second=$(sed -n 2p "$E2E_DIR/tones")
-expect_tone "$first" 54.93 100.01 "100 Hz tone"
-expect_tone "$second" 164.78 200.03 "200 Hz tone"
-awk '{ s[NR] = $1; l[NR] = $2 } END { exit !((s[1] + l[1] - s[2]) ^ 2 < 0.01) }' "$E2E_DIR/tones" ||
-    fail "the tones are not back to back: $first / $second"
-echo "PASS end tones audio: $first / $second"
+python3 "$(dirname "$0")/audio_tones.py" "$E2E_DIR/audio.raw" 54.93@100.01 164.78@200.03 >"$E2E_DIR/tones" ||
+    fail "$(cat "$E2E_DIR/tones")"
+echo "PASS end tones audio: $(tr "\n" " " <"$E2E_DIR/tones")"

@@ -83,12 +83,3 @@ wait_exit() {
 }
 
 expect_status() { [[ $STATUS == "$1" ]] || fail "exit status $STATUS, expected $1 (stderr: $(cat "$E2E_DIR/stderr"))"; }
-
-# expect_tone "START LENGTH FREQUENCY" LENGTH_MS FREQUENCY_HZ NAME: one line
-# of audio_tones.py lies within 2 ms and 1 % of what is expected.
-expect_tone() {
-    local line=$1 length=$2 frequency=$3 name=$4
-    [[ -n $line ]] || fail "$name: no tone"
-    awk -v l="$length" -v f="$frequency" '{ exit !(($2 - l) ^ 2 <= 4 && ($3 - f) ^ 2 <= (f / 100) ^ 2) }' <<<"$line" ||
-        fail "$name: measured start/ms length/ms frequency/Hz: $line; expected ${length} ms at ${frequency} Hz"
-}

@@ -103,6 +103,8 @@ void playerTick(ToneState& tones) {
             tones.changed.notify_all();
         } else {
             tones.speakerDivisor = inaudibleDivisor;
+            // The queue has just run dry: what finishTones waits for.
+            if (tones.quietTicks == 0) tones.changed.notify_all();
             if (tones.quietTicks == idleAfterTicks) {
                 stopPlayer(tones);
                 return;
