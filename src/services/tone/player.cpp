@@ -21,18 +21,21 @@ std::chrono::nanoseconds tickTime(std::uint64_t n) {
 
 // Ticks are scheduled against the steady clock from the moment the player
 // started, so a late wake-up is made good by the next ones instead of
-// adding up.
+// adding up. Only after a stall of more than a second (a suspended machine)
+// does the schedule start afresh, rather than play the lost time in a burst.
 void playerThread(ToneState& tones) {
+    constexpr auto longestStall = std::chrono::seconds(1);
     std::unique_lock held(tones.lock);
     for (;;) {
         tones.changed.wait(held, [&] { return tones.running || tones.quitting; });
         if (tones.quitting) return;
-        const auto start = std::chrono::steady_clock::now();
+        auto start = std::chrono::steady_clock::now();
         std::uint64_t n = 0;
         while (tones.running) {
             ++n;
-            const auto due = start + tickTime(n);
-            if (tones.changed.wait_until(held, due, [&] { return tones.quitting; })) return;
+            const auto now = std::chrono::steady_clock::now();
+            if (now - (start + tickTime(n)) > longestStall) start = now - tickTime(n);
+            if (tones.changed.wait_until(held, start + tickTime(n), [&] { return tones.quitting; })) return;
             playerTick(tones);
         }
     }
