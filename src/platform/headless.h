@@ -11,7 +11,7 @@
 
 #include "platform/platform.h"
 #include "platform/printer_port.h"
-#include "platform/sound_output.h"
+#include "platform/recording_sound.h"
 
 namespace taxameter {
 
@@ -28,8 +28,6 @@ public:
     std::size_t failFromByte = static_cast<std::size_t>(-1);
     unsigned failStatus = portStatus::ok;
 };
-
-class SilentSound final : public SoundOutput {};
 
 class HeadlessPlatform final : public Platform {
 public:
@@ -59,7 +57,7 @@ public:
     std::vector<std::uint8_t> lastFrame;  // palette indices
     std::vector<std::uint8_t> lastPalette;
     RecordingPrinterPort printer;
-    SilentSound silence;
+    RecordingSound speaker;  // on virtual ticks
 
     bool openGraphics(std::string& whyNot) override;
     void closeGraphics() override;
@@ -73,7 +71,7 @@ public:
     bool quitRequested() override;
     ClockReading timeOfDay() override;
     PrinterPort& printerPort() override { return printer; }
-    SoundOutput& sound() override { return silence; }
+    SoundOutput& sound() override { return speaker; }
 
 private:
     enum class Kind { key, breakKey, close };

@@ -12,9 +12,9 @@
 #include "platform/cp437.h"
 #include "platform/key_mapping.h"
 #include "platform/printer_ports.h"
+#include "platform/sdl_audio.h"
 #include "platform/signals.h"
 #include "platform/window_icon.h"
-#include "platform/sound_output.h"
 
 namespace taxameter {
 
@@ -22,8 +22,6 @@ namespace {
 
 constexpr const char* windowTitle = "Sitzungstaxameter";
 constexpr int defaultRefreshHz = 60;
-
-class NoSound final : public SoundOutput {};
 
 int integerSetting(const char* name, int fallback, int low, int high) {
     const char* value = std::getenv(name);
@@ -56,7 +54,7 @@ struct SdlPlatform::Impl {
     Uint64 frameTicks = 0;   // performance-counter ticks per display frame
     Uint64 lastPresent = 0;
     std::unique_ptr<PrinterPort> printer;
-    NoSound noSound;
+    SdlAudio audio;
     // TAXAMETER_TRACE=1: the first frame's wall-clock time and the rate of
     // waits (one per pass of the meter loop) go to standard error, for the
     // measuring scripts in bench/.
@@ -324,6 +322,6 @@ PrinterPort& SdlPlatform::printerPort() {
     return *impl_->printer;
 }
 
-SoundOutput& SdlPlatform::sound() { return impl_->noSound; }
+SoundOutput& SdlPlatform::sound() { return impl_->audio; }
 
 }  // namespace taxameter
