@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/port_descriptor.h"
 #include "platform/printer_ports.h"
 
 namespace taxameter {
@@ -40,12 +41,7 @@ public:
         return write(byte) | printerStatus();
     }
 
-    unsigned finish() override {
-        if (fd_ < 0) return portStatus::ok;
-        const int closed = ::close(fd_);
-        fd_ = -1;
-        return closed == 0 ? portStatus::ok : portStatus::ioError;
-    }
+    unsigned finish() override { return closePortDescriptor(fd_); }
 
 private:
     // A device that is there but not ready (no reader on a FIFO, a port

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/port_descriptor.h"
 #include "platform/printer_ports.h"
 
 namespace taxameter {
@@ -30,12 +31,7 @@ public:
         }
     }
 
-    unsigned finish() override {
-        if (fd_ < 0) return portStatus::ok;
-        const int closed = ::close(fd_);
-        fd_ = -1;
-        return closed == 0 ? portStatus::ok : portStatus::ioError;
-    }
+    unsigned finish() override { return closePortDescriptor(fd_); }
 
 private:
     std::string path_;
