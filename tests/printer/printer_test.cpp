@@ -13,6 +13,17 @@ namespace {
 
 const std::string crLf = "\r\n";
 
+// The number of the run-time error that `action` raises, 0 for none.
+template <typename Action>
+int errorRaisedBy(Action action) {
+    try {
+        action();
+    } catch (const RaisedError& error) {
+        return error.number;
+    }
+    return 0;
+}
+
 struct WidthCase {
     const char* name;
     std::int16_t width;
@@ -88,12 +99,7 @@ TEST(PrinterErrors, AFailingByteEndsTheTextThere) {
     WholeRun run;
     run.host.printer.failFromByte = 3;
     run.host.printer.failStatus = portStatus::outOfPaper | portStatus::ioError;
-    try {
-        printerText(run.services, "abcdefgh");
-        FAIL() << "no error raised";
-    } catch (const RaisedError& error) {
-        EXPECT_EQ(error.number, errorNumber::printerOutOfPaper);
-    }
+    EXPECT_EQ(errorRaisedBy([&] { printerText(run.services, "abcdefgh"); }), errorNumber::printerOutOfPaper);
     EXPECT_EQ(run.host.printer.bytes, "abcd");
 }
 
@@ -101,12 +107,7 @@ TEST(PrinterErrors, ALineEndIsCheckedByteByByte) {
     WholeRun run;
     run.host.printer.failFromByte = 0;
     run.host.printer.failStatus = portStatus::timeOut;
-    try {
-        printerEndLine(run.services);
-        FAIL() << "no error raised";
-    } catch (const RaisedError& error) {
-        EXPECT_EQ(error.number, errorNumber::printerTimeOut);
-    }
+    EXPECT_EQ(errorRaisedBy([&] { printerEndLine(run.services); }), errorNumber::printerTimeOut);
     EXPECT_EQ(run.host.printer.bytes, "\r");
 }
 
