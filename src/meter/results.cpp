@@ -51,38 +51,51 @@ void printFigureLine(Meter& meter, const char* lineTemplate, long double value) 
     printLine(meter, formatWithTemplate(s.templates, value));
 }
 
+// Every line is a call site of its own, so that a printer failing on an
+// empty line is reported at that line.
 void printReport(Meter& meter) {
     MeterState& m = meter.state;
     SITE(meter);
     printLine(meter, "");
+    SITE(meter);
     printLine(meter, "");
+    SITE(meter);
     printLine(meter, "     SITZUNGSTAXAMETERPROGRAMM - Talvoro-SOFTWARE");
     SITE(meter);
     printLine(meter, separator());
+    SITE(meter);
     printLine(meter, "");
+    SITE(meter);
     printLine(meter, "");
     SITE(meter);
     printFigureLine(meter, "     Stundensatz pro Person    ####.## DM", m.ratePerPerson);
     SITE(meter);
     printFigureLine(meter, "     Anzahl der Personen       ####      ", m.persons);
+    SITE(meter);
     printLine(meter, "");
     SITE(meter);
     printLine(meter, "     Startzeit: " + m.startTimeText);
     SITE(meter);
     printLine(meter, "       Endzeit: " + m.endTimeText);
+    SITE(meter);
     printLine(meter, "");
     SITE(meter);
     printFigureLine(meter, "     Kosten pro Sekunde       #####.## DM", m.costPerSecond);
+    SITE(meter);
     printLine(meter, "");
     SITE(meter);
     printFigureLine(meter, "     Kosten pro Minute        #####.## DM", m.costPerMinute);
+    SITE(meter);
     printLine(meter, "");
     SITE(meter);
     printFigureLine(meter, "     Kosten pro Stunde        #####.## DM", m.costPerHour);
+    SITE(meter);
     printLine(meter, "");
+    SITE(meter);
     printLine(meter, "");
     SITE(meter);
     printFigureLine(meter, "                     ENDSUMME #####.## DM", m.finalTotal);
+    SITE(meter);
     printLine(meter, "");
     SITE(meter);
     printLine(meter, separator());

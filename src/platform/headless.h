@@ -20,13 +20,18 @@ namespace taxameter {
 class RecordingPrinterPort final : public PrinterPort {
 public:
     unsigned sendByte(std::uint8_t byte) override;
-    void finish() override { ++finishCalls; }
+    unsigned finish() override {
+        ++finishCalls;
+        return finishStatus;
+    }
 
     std::string bytes;
     int finishCalls = 0;
     // Status reported from byte `failFromByte` on.
     std::size_t failFromByte = static_cast<std::size_t>(-1);
     unsigned failStatus = portStatus::ok;
+    // Status reported for ending the job.
+    unsigned finishStatus = portStatus::ok;
 };
 
 class HeadlessPlatform final : public Platform {

@@ -1,6 +1,5 @@
 #pragma once
 // The first parallel printer as the host reaches it.
-// PROVISIONAL: the printer ports land with the printer service.
 #include <cstdint>
 
 namespace taxameter {
@@ -16,10 +15,15 @@ inline constexpr unsigned timeOut = 4;
 class PrinterPort {
 public:
     virtual ~PrinterPort() = default;
-    // Sends one byte; returns the status bits after it.
+    // Sends one byte; returns the status bits after it. A port reaches its
+    // printer (opens the device, begins the print job) at its first byte,
+    // so a run that prints nothing touches no printer.
     virtual unsigned sendByte(std::uint8_t byte) = 0;
-    // Ends the job, if one was begun (called at every end of the program).
-    virtual void finish() = 0;
+    // Ends the job, if one was begun (called at every end of the program),
+    // so that the bytes already sent are printed. Returns the status of
+    // ending it: a spooled job is only confirmed when it is finished.
+    // Calling it again, or with no job, does nothing and returns ok.
+    virtual unsigned finish() = 0;
 };
 
 }  // namespace taxameter

@@ -22,6 +22,10 @@ void installSignalHandlers() {
     action.sa_handler = onTermination;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGHUP, &action, nullptr);
+    // A printer device whose reader has gone (a FIFO, a closed pipe) must
+    // fail the write with an I/O error rather than kill the process.
+    action.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &action, nullptr);
 }
 
 bool takeInterruptSignal() {

@@ -24,7 +24,7 @@ struct Services {
     DrawState draw;
     TemplateState templates;
     KeyboardState keyboard;
-    PrinterState printer;
+    PrinterStates printers;
     ToneState tones;
 };
 

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "platform/printer_port.h"
+#include "services/printer/printer.h"
 #include "services/screen/screen.h"
 #include "services/services.h"
 
@@ -27,7 +28,15 @@ void restoreDisplay(Services& services) {
 int endProgram(Services& services) {
     finishTones(services.tones);
     restoreDisplay(services);
-    services.host.printerPort().finish();
+    // A spooled report is only confirmed when its job is finished. A job
+    // that fails then has lost the report: that must not pass for a normal
+    // end. After an error report, the first error stands.
+    const std::uint8_t lost = printerErrorNumber(services.host.printerPort().finish());
+    if (lost != 0 && services.errors.number == 0) {
+        services.errors.number = lost;
+        services.host.writeTerminal(errorReportLine(lost, services.errors.location) + "\n");
+        return lost;
+    }
     return 0;
 }
 

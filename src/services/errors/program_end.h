@@ -13,7 +13,9 @@ namespace taxameter {
 struct Services;
 
 // The normal end: queued tones finish, the speaker stops, the display goes
-// back to the terminal, a begun print job is finished. Gives status 0.
+// back to the terminal, a begun print job is finished. Gives status 0, or,
+// when the print job cannot be finished (and no error was reported before),
+// reports that printer error as a run-time error does and gives its number.
 int endProgram(Services& services);
 
 // The error report: palette and display restored, queued tones finish, then

@@ -1,5 +1,21 @@
 #pragma once
-// Printer output. PROVISIONAL: a stand-in until the printer service lands.
+// Printer output: texts and line ends to the first parallel printer, with
+// the line broken at the printer's width.
+//
+// Every byte goes to the port in order and untranslated; after each byte the
+// status the port reports is checked, and a failing printer ends the program
+// with its run-time error (out of paper 27, I/O error 57, time-out 24; with
+// several conditions at once the first of these wins). Bytes already sent
+// stay sent.
+//
+// Width handling, with the default width 80:
+//   column 0,  80 printable characters, line end  -> text CR LF CR LF
+//   column 40, 50 characters                       -> CR LF text, column 50
+//   column 0,  100 characters                      -> 80, CR LF, 20; column 20
+//   control characters only                        -> sent, column unchanged
+// Width 255 means no limit: the column still wraps to 0 at 255, but no
+// CR LF is sent for it.
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -8,11 +24,23 @@ namespace taxameter {
 struct Services;
 
 struct PrinterState {
+    // Printable characters (code 32 or above) sent since the last line end.
     std::uint8_t column = 0;
-    int width = 80;
+    std::int16_t width = 80;
 };
 
+inline constexpr std::int16_t unlimitedWidth = 255;
+
+// One record per printer port (LPT1 to LPT3); the meter prints on the first.
+using PrinterStates = std::array<PrinterState, 3>;
+
+// Break check, then the text's bytes to the first printer (see above).
 void printerText(Services& services, std::string_view text);
+
+// CR, LF; column 0. No break check.
 void printerEndLine(Services& services);
+
+// The run-time error that a port status reports, or 0 for none.
+std::uint8_t printerErrorNumber(unsigned status);
 
 }  // namespace taxameter

@@ -1,0 +1,63 @@
+#include "services/printer/printer.h"
+
+#include "platform/printer_port.h"
+#include "services/errors/run_time_error.h"
+#include "services/keyboard/break_key.h"
+#include "services/services.h"
+
+namespace taxameter {
+
+namespace {
+
+constexpr std::uint8_t carriageReturn = 13;
+constexpr std::uint8_t lineFeed = 10;
+constexpr std::uint8_t firstPrintable = 32;
+
+void sendByte(PrinterPort& port, std::uint8_t byte) {
+    if (const std::uint8_t number = printerErrorNumber(port.sendByte(byte)); number != 0) raiseError(number);
+}
+
+void sendLineEnd(PrinterPort& port) {
+    sendByte(port, carriageReturn);
+    sendByte(port, lineFeed);
+}
+
+// The line is full or the text does not fit: the column starts again, and
+// the printer gets a line end unless the width is unlimited.
+void breakLine(PrinterState& state, PrinterPort& port) {
+    state.column = 0;
+    if (state.width != unlimitedWidth) sendLineEnd(port);
+}
+
+}  // namespace
+
+std::uint8_t printerErrorNumber(unsigned status) {
+    if ((status & portStatus::outOfPaper) != 0) return errorNumber::printerOutOfPaper;
+    if ((status & portStatus::ioError) != 0) return errorNumber::printerIoError;
+    if ((status & portStatus::timeOut) != 0) return errorNumber::printerTimeOut;
+    return 0;
+}
+
+void printerText(Services& services, std::string_view text) {
+    checkBreak(services);
+    PrinterState& state = services.printers[0];
+    PrinterPort& port = services.host.printerPort();
+    const auto width = static_cast<std::size_t>(state.width);
+    // A text longer than a whole line cannot be helped by a fresh line; it
+    // starts where the line stands and wraps below.
+    if (state.column + text.size() > width && text.size() <= width) breakLine(state, port);
+    for (const char c : text) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        sendByte(port, byte);
+        if (byte < firstPrintable) continue;
+        ++state.column;
+        if (state.column == width) breakLine(state, port);
+    }
+}
+
+void printerEndLine(Services& services) {
+    sendLineEnd(services.host.printerPort());
+    services.printers[0].column = 0;
+}
+
+}  // namespace taxameter

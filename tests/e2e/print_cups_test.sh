@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The report through CUPS: with TAXAMETER_PRINTER unset the program prints
+# on the default destination of the server that CUPS_SERVER names, as one
+# UTF-8 text job; the job holds the report with the line character as
+# U+2500.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/report.sh"
+source "$(dirname "$0")/cups_server.sh"
+start_cupsd
+start_x
+# The default destination may also come from these and ~/.cups/lpoptions.
+unset TAXAMETER_PRINTER LPDEST PRINTER
+start_app HOME="$E2E_DIR" CUPS_SERVER="$CUPS_SOCKET"
+run_printing_meeting
+wait_exit 20
+expect_status 0
+[[ ! -s $E2E_DIR/stderr ]] || fail "unexpected output: $(cat "$E2E_DIR/stderr")"
+wait_cups_idle 20
+[[ -s $CUPS_OUTPUT ]] || fail "the queue received nothing"
+[[ $(grep -c $'\xe2\x94\x80' "$CUPS_OUTPUT") == 2 ]] || fail "no UTF-8 line characters: $(od -c "$CUPS_OUTPUT" | head)"
+iconv -f UTF-8 -t CP437 "$CUPS_OUTPUT" >"$E2E_DIR/report.prn" || fail "the job is not UTF-8 of code page 437 text"
+result=0
+check_report "$E2E_DIR/report.prn" || result=$?
+((result == 0)) && echo "PASS print_cups"
+exit "$result"

@@ -1,0 +1,191 @@
+// The end phase and the printed report in whole runs on the headless host.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "services/format/format.h"
+#include "support/whole_run.h"
+
+namespace taxameter::testing {
+namespace {
+
+const HostKey upArrow{0, 72};
+
+// Rate 69.50, one person, from 09:00:00 for `length` seconds (the worked
+// example runs to 09:30:00); then a blank ends the results, `optionKey` is
+// the option and `answerKey` answers the printer question.
+struct Meeting {
+    explicit Meeting(HostKey optionKey = f2Key, HostKey answerKey = key('j'), double length = 10) {
+        run.typeLine(0, "69.50");
+        run.typeLine(0, "1");
+        run.host.pressKey(0, enterKey);
+        run.host.pressKey(seconds(length), escapeKey);
+        run.host.pressKey(seconds(length + 1), key(' '));
+        run.host.pressKey(seconds(length + 2), optionKey);
+        run.host.pressKey(seconds(length + 3), answerKey);
+    }
+    WholeRun run;
+};
+
+const std::string separator = std::string(5, ' ') + std::string(44, '\xc4');
+
+// The report of the meeting above, line by line. The lines marked `filled`
+// come from number templates.
+struct ReportLine {
+    std::string text;
+    bool filled;
+};
+const std::vector<ReportLine> expectedReport = {
+    {"", false},
+    {"", false},
+    {"     SITZUNGSTAXAMETERPROGRAMM - Talvoro-SOFTWARE", false},
+    {separator, false},
+    {"", false},
+    {"", false},
+    {"     Stundensatz pro Person      69.50 DM", true},
+    {"     Anzahl der Personen          1      ", true},
+    {"", false},
+    {"     Startzeit: 09:00:00", false},
+    {"       Endzeit: 09:30:00", false},
+    {"", false},
+    {"     Kosten pro Sekunde           0.02 DM", true},
+    {"", false},
+    {"     Kosten pro Minute            1.16 DM", true},
+    {"", false},
+    {"     Kosten pro Stunde           69.50 DM", true},
+    {"", false},
+    {"", false},
+    {"                     ENDSUMME    34.77 DM", true},
+    {"", false},
+    {separator, false},
+};
+
+std::string allBytes(const std::vector<ReportLine>& lines) {
+    std::string bytes;
+    for (const ReportLine& line : lines) bytes += line.text + "\r\n";
+    return bytes;
+}
+
+std::vector<std::string> splitLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        lines.push_back(bytes.substr(start, end - start));
+    }
+    if (start != bytes.size()) lines.push_back(bytes.substr(start));
+    return lines;
+}
+
+// Until the number formatting service is in the tree, the template lines
+// cannot be right; the other lines are checked regardless.
+bool templatesAreFilled() {
+    TemplateState state;
+    setTemplate(state, "####");
+    return formatWithTemplate(state, 1) == "   1";
+}
+
+TEST(Report, TheWorkedMeetingPrintsEveryByte) {
+    Meeting meeting(f2Key, key('j'), 1800);
+    EXPECT_EQ(meeting.run.run(), 0);
+    const std::string& printed = meeting.run.host.printer.bytes;
+    EXPECT_EQ(meeting.run.host.printer.finishCalls, 1);
+
+    const std::vector<std::string> lines = splitLines(printed);
+    ASSERT_EQ(lines.size(), expectedReport.size()) << printed;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (expectedReport[i].filled) continue;
+        EXPECT_EQ(lines[i], expectedReport[i].text) << "line " << i + 1;
+    }
+    if (!templatesAreFilled()) {
+        GTEST_SKIP() << "LEAD: number templates are still the stand-in; the template lines 7, 8, 13, 15, 17 "
+                        "and 20 are checked once the format service is merged";
+    }
+    EXPECT_EQ(printed, allBytes(expectedReport));
+}
+
+TEST(Report, EveryOptionButEscapeLeadsToTheQuestionOnlyNoSkipsPrinting) {
+    struct Case {
+        const char* name;
+        HostKey option;
+        HostKey answer;
+        bool prints;
+    };
+    const Case cases[] = {
+        {"F2, j", f2Key, key('j'), true},
+        {"Enter, J", enterKey, key('J'), true},
+        {"a letter, Enter", key('x'), enterKey, true},
+        {"an arrow, blank", upArrow, key(' '), true},
+        {"F2, n", f2Key, key('n'), false},
+        {"an arrow, N", upArrow, key('N'), false},
+        {"Escape at the options", escapeKey, key('j'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Meeting meeting(c.option, c.answer);
+        EXPECT_EQ(meeting.run.run(), 0);
+        const std::string& printed = meeting.run.host.printer.bytes;
+        if (c.prints) {
+            EXPECT_EQ(splitLines(printed).size(), expectedReport.size());
+        } else {
+            EXPECT_EQ(printed, "");
+        }
+        EXPECT_EQ(meeting.run.host.terminal, "");
+    }
+}
+
+TEST(Report, APrinterThatFailsEndsTheRunWithItsError) {
+    struct Case {
+        const char* name;
+        std::size_t failFromByte;
+        unsigned status;
+        int error;
+    };
+    const Case cases[] = {
+        {"switched off: the first byte times out", 0, portStatus::timeOut, 24},
+        {"I/O error at the first byte", 0, portStatus::ioError, 57},
+        {"out of paper in the middle, with an I/O error as well", 100,
+         portStatus::ioError | portStatus::outOfPaper, 27},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Meeting meeting;
+        meeting.run.host.printer.failFromByte = c.failFromByte;
+        meeting.run.host.printer.failStatus = c.status;
+        EXPECT_EQ(meeting.run.run(), c.error);
+        // The failing byte went out, nothing after it; the job is still
+        // finished so that what was sent is printed.
+        EXPECT_EQ(meeting.run.host.printer.bytes.size(), c.failFromByte + 1);
+        EXPECT_EQ(meeting.run.host.printer.finishCalls, 1);
+        const std::string report = "Error " + std::to_string(c.error) + " at pgm-ctr: 6";
+        EXPECT_EQ(meeting.run.host.terminal.rfind(report, 0), 0U) << meeting.run.host.terminal;
+        EXPECT_FALSE(meeting.run.host.graphicsOpen);
+    }
+}
+
+// Each report line is a call site of its own: failures on two different
+// empty lines name two different places.
+TEST(Report, EveryLineHasItsOwnLocation) {
+    std::vector<std::string> reports;
+    for (const std::size_t failingByte : {0U, 2U}) {
+        Meeting meeting;
+        meeting.run.host.printer.failFromByte = failingByte;
+        meeting.run.host.printer.failStatus = portStatus::ioError;
+        meeting.run.run();
+        reports.push_back(meeting.run.host.terminal);
+    }
+    EXPECT_NE(reports[0], reports[1]);
+}
+
+// A spooled job that cannot be finished has lost the report: the run must
+// not end as if it had printed.
+TEST(Report, AJobThatCannotBeFinishedIsAnError) {
+    Meeting meeting;
+    meeting.run.host.printer.finishStatus = portStatus::ioError;
+    EXPECT_EQ(meeting.run.run(), 57);
+    EXPECT_EQ(meeting.run.host.terminal.rfind("Error 57", 0), 0U) << meeting.run.host.terminal;
+    EXPECT_EQ(meeting.run.host.printer.finishCalls, 1);
+}
+
+}  // namespace
+}  // namespace taxameter::testing
