@@ -83,6 +83,7 @@ TEST_F(Arithmetic, TheEndFiguresAreRebuiltFromTheSevenDigitText) {
     const Case cases[] = {{69.5F, 1, 0.01930556, 69.500016, 1.1583336}, {120, 5, 0.1666667, 600.00012, 10.000002}};
     for (const Case& c : cases) {
         setRate(c.rate, c.persons);
+        meter.state.totalText.clear();
         add();
         computeEndFigures(meter);
         EXPECT_DOUBLE_EQ(meter.state.costPerSecond, c.perSecond);

@@ -1,6 +1,7 @@
 // The tone player: what happens on each of its ticks, and the thread that
 // raises the ticks on a real speaker.
 #include <chrono>
+#include <thread>
 
 #include "platform/sound_output.h"
 #include "services/tone/tone_player.h"
@@ -35,7 +36,16 @@ void playerThread(ToneState& tones) {
             ++n;
             const auto now = std::chrono::steady_clock::now();
             if (now - (start + tickTime(n)) > longestStall) start = now - tickTime(n);
-            if (tones.changed.wait_until(held, start + tickTime(n), [&] { return tones.quitting; })) return;
+            // Sleep, not a timed wait on the condition: a clock that is sped
+            // up for tests (faketime) speeds up sleeps too, but not the
+            // kernel's own deadline of a timed wait.
+            const auto due = start + tickTime(n);
+            if (due > now) {
+                held.unlock();
+                std::this_thread::sleep_for(due - now);
+                held.lock();
+            }
+            if (tones.quitting) return;
             playerTick(tones);
         }
     }
