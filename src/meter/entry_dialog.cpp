@@ -70,11 +70,17 @@ void entryDialog(Meter& meter) {
     SITE(meter);
     printText(s, formatWithTemplate(s.templates, m.ratePerPerson));
     endLine(s);
+    writePersonsLine(meter);
+}
+
+// The same line, at the same place, that "+" and "-" rewrite.
+void writePersonsLine(Meter& meter) {
+    Services& s = meter.services;
     SITE(meter);
     moveCursor(s.screen, 20, 10);
     setTemplate(s.templates, personsTemplate);
     SITE(meter);
-    printText(s, formatWithTemplate(s.templates, m.persons));
+    printText(s, formatWithTemplate(s.templates, meter.state.persons));
     endLine(s);
 }
 

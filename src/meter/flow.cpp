@@ -11,7 +11,6 @@ namespace taxameter {
 namespace {
 constexpr std::uint32_t siteFile = 1;
 constexpr char escape = 27;
-constexpr const char* personsTemplate = "Anzahl der Personen    = ####      ";
 }  // namespace
 
 void startUp(Meter& meter) {
@@ -61,12 +60,7 @@ void updatePersons(Meter& meter) {
     Services& s = meter.services;
     MeterState& m = meter.state;
     setColours(s.screen, 15, std::nullopt);
-    SITE(meter);
-    moveCursor(s.screen, 20, 10);
-    setTemplate(s.templates, personsTemplate);
-    SITE(meter);
-    printText(s, formatWithTemplate(s.templates, m.persons));
-    endLine(s);
+    writePersonsLine(meter);
     SITE(meter);
     m.hourlyRateAll = storeSingle(s.errors, static_cast<long double>(m.persons) * m.ratePerPerson);
     checkPendingError(s.errors);

@@ -23,6 +23,7 @@ int runMeeting(Meter& meter);
 // Parts of the run that live in their own files.
 void drawFixedScreen(Meter& meter);       // fixed_screen.cpp
 void entryDialog(Meter& meter);           // entry_dialog.cpp
+void writePersonsLine(Meter& meter);      // entry_dialog.cpp
 void perSecondFromRate(Meter& meter);     // accumulation.cpp
 void startMeter(Meter& meter);            // accumulation.cpp
 void accumulateSecond(Meter& meter);      // accumulation.cpp

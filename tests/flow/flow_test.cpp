@@ -70,6 +70,7 @@ TEST(Flow, MinusAtOnePersonStopsTheTotalAndPlusStartsItAgain) {
     run.run();
     EXPECT_EQ(run.meter.state.persons, 2.0F);
     EXPECT_EQ(run.meter.state.hourlyRateAll, 72.0F);
+    EXPECT_EQ(rowText(presentedScreen(run.host), 20, 10, 35), "Anzahl der Personen    =    2      ");
     // Seconds 0..5 at one person, 6..20 at none, 21 at one (the second "+"
     // comes a pass later), 22..25 at two.
     EXPECT_NEAR(run.additions(), 6 + 0 + 1 + 4 * 2, 1e-9);
