@@ -169,10 +169,13 @@ void setColours(ScreenState& screen, std::optional<int> foreground, std::optiona
         screen.textColour = screen.lineColour = static_cast<std::uint8_t>(*foreground & 15);
     }
     if (background && inGraphics(screen)) {
-        screen.palette = defaultPalette;
-        screen.palette[0] = static_cast<std::uint8_t>(*background & 63);
+        auto palette = defaultPalette;
+        palette[0] = static_cast<std::uint8_t>(*background & 63);
+        // The meter sets the same background on every pass; only a palette
+        // that really differs is a change the host has to present.
+        if (palette != screen.palette || screen.border != 0) ++screen.version;
+        screen.palette = palette;
         screen.border = 0;
-        ++screen.version;
     }
 }
 
