@@ -173,5 +173,27 @@ TEST(AmountReadOut, WritesDmAndTheCommaInYellow) {
     EXPECT_EQ(screen.cursorColumn, 1);
 }
 
+TEST(ReadOuts, APassWithinTheSameSecondLeavesThePictureUnchanged) {
+    // A clock that stands still: every pass falls into the same second.
+    WholeRun run({9, 0, 0, 0}, 0);
+    run.typeLine(0, "69.50");
+    run.typeLine(0, "1");
+    run.host.pressKey(0, enterKey);
+    Meter meter(run.services);
+    startUp(meter);
+    entryDialog(meter);
+    startMeter(meter);
+    ASSERT_EQ(meterPass(meter), PassOutcome::nextPass);
+    const std::uint64_t version = run.services.screen.version;
+    const std::uint64_t presents = run.host.presents;
+    ASSERT_EQ(meterPass(meter), PassOutcome::nextPass);
+    ASSERT_EQ(meterPass(meter), PassOutcome::nextPass);
+    // Every segment and label was painted again, in the colour it had: the
+    // key poll of the second pass presents what the first drew, the third
+    // has nothing new to present.
+    EXPECT_EQ(run.services.screen.version, version);
+    EXPECT_EQ(run.host.presents, presents + 1);
+}
+
 }  // namespace
 }  // namespace taxameter::testing
