@@ -44,6 +44,7 @@ struct DrawState {
 //                       maxSubPictureDepth deep
 //   A n  TA n           drawAngle = 90 n (n 0..3) / n degrees (-360..360)
 //   P c,b               floods from the pen in colour c up to colour b
+//                       (without ",b" up to colour c)
 //
 // A signed number is an optional "+" or "-" and digits, -32767..32767; an
 // unsigned one is digits only, up to 65535. A number with no digit, or a
