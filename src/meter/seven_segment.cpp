@@ -1,9 +1,158 @@
-// PROVISIONAL: the seven-segment read-outs land with the draw service.
+// The two seven-segment read-outs: the clock in the status panel and the
+// amount inside the amount box. Both are redrawn completely on every pass,
+// each segment once in its final colour and never cleared first, so a digit
+// changes without flicker.
+#include <array>
+#include <cstddef>
+#include <string_view>
+
 #include "meter/flow.h"
+#include "meter/site.h"
+#include "services/draw/draw.h"
+#include "services/format/format.h"
+#include "services/keyboard/keyboard.h"
+#include "services/screen/screen.h"
 
 namespace taxameter {
 
-void drawClockReadOut(Meter&) {}
-void drawAmountReadOut(Meter&) {}
+namespace {
+
+constexpr std::uint32_t siteFile = 4;
+
+// Digit values 0 to 9, and 10 for a position with no segment lit.
+constexpr int blankDigit = 10;
+
+// Character k of a pattern is '1' when segment k is lit. Segments: 1 upper
+// left, 2 top, 3 upper right, 4 middle, 5 lower left, 6 lower right,
+// 7 bottom. The 6 has no top bar and the 9 has a bottom bar.
+constexpr std::array<std::string_view, 11> digitPatterns = {
+    "1110111", "0010010", "0111101", "0111011", "1011010", "1101011",
+    "1001111", "0110010", "1111111", "1111011", "0000000",
+};
+
+// Offsets from the digit's top left corner within its 23 x 23 cell. The
+// verticals are boxes 2 wide and 11 high, the horizontals lines 17 long.
+struct Segment {
+    int number;
+    bool filledBox;
+    int x1, y1, x2, y2;
+};
+constexpr std::array<Segment, 7> segmentsInDrawingOrder = {{
+    {1, true, 0, 0, 1, 10},
+    {5, true, 0, 12, 1, 22},
+    {2, false, 3, 0, 19, 0},
+    {4, false, 3, 11, 19, 11},
+    {7, false, 3, 22, 19, 22},
+    {3, true, 21, 0, 22, 10},
+    {6, true, 21, 12, 22, 22},
+}};
+
+// Intended: the draw service keeps the low four bits, so unlit segments are
+// painted in colour 0, whatever the background shows.
+constexpr int unlitColour = 144;
+
+struct ReadOut {
+    int x0, y0;
+    int step;
+    int lit;
+};
+constexpr ReadOut clockReadOut{355, 435, 28, 15};
+constexpr ReadOut amountReadOut{125, 164, 38, 14};
+
+// Which character of the time of day each clock position shows; 0 for the
+// blank positions where the colons would be.
+constexpr std::array<std::size_t, 8> clockCharacters = {1, 2, 0, 4, 5, 0, 7, 8};
+
+constexpr std::size_t amountPositions = 6;
+constexpr int labelColour = 14;
+struct Label {
+    int row, column;
+    std::string_view text;
+};
+constexpr std::array<Label, 2> amountLabels = {{{12, 11, "DM"}, {12, 34, ","}}};
+
+// Characters `start` (from 1) onwards, at most `count`, stopping at the end.
+Text midText(const Text& text, std::size_t start, std::size_t count) {
+    return start > text.size() ? Text() : text.substr(start - 1, count);
+}
+
+// The value of character k of a text; a position beyond its end gives 0.
+float characterValue(const Text& text, std::size_t k) {
+    return static_cast<float>(textToNumber(midText(text, k, 1)));
+}
+
+void drawDigit(Meter& meter, const ReadOut& readOut, int x0, float value) {
+    ScreenState& screen = meter.services.screen;
+    const std::string_view pattern = digitPatterns[static_cast<std::size_t>(value)];
+    for (const Segment& segment : segmentsInDrawingOrder) {
+        const bool lit = pattern[static_cast<std::size_t>(segment.number - 1)] == '1';
+        const int colour = lit ? readOut.lit : unlitColour;
+        const auto x1 = static_cast<float>(x0 + segment.x1);
+        const auto y1 = static_cast<float>(readOut.y0 + segment.y1);
+        const auto x2 = static_cast<float>(x0 + segment.x2);
+        const auto y2 = static_cast<float>(readOut.y0 + segment.y2);
+        SITE(meter);
+        if (segment.filledBox) {
+            drawFilledBox(screen, x1, y1, x2, y2, colour);
+        } else {
+            drawLine(screen, x1, y1, x2, y2, colour);
+        }
+    }
+}
+
+// The total's text is a sign and digits, with or without a point. With the
+// point in position p (2 to 6) the read-out takes 6 - p zeros, the p - 2
+// integer digits and the next two decimals:
+//   " .01930556" -> "000001", " 7.5" -> "00075", " 12.3456" -> "001234",
+//   "-3.25" -> "000325", " 9999.99" -> "999999".
+// A whole number (" 12") or one of five or more integer digits
+// (" 12345.6") cannot be shown; the previous digits stay on purpose.
+void splitTotal(Text& amountDigits, const Text& totalText) {
+    for (std::size_t point = 2; point <= 6; ++point) {
+        if (midText(totalText, point, 1) != ".") continue;
+        amountDigits = Text(6 - point, '0') + midText(totalText, 2, point - 2) + midText(totalText, point + 1, 2);
+        return;
+    }
+}
+
+void writeAmountLabels(Meter& meter) {
+    Services& s = meter.services;
+    setColours(s.screen, labelColour, std::nullopt);
+    for (const Label& label : amountLabels) {
+        SITE(meter);
+        moveCursor(s.screen, label.row, label.column);
+        SITE(meter);
+        printText(s, label.text);
+        endLine(s);
+    }
+}
+
+}  // namespace
+
+void drawClockReadOut(Meter& meter) {
+    SITE(meter);
+    const Text clock = timeOfDayText(meter.services);
+    int x0 = clockReadOut.x0;
+    for (const std::size_t character : clockCharacters) {
+        const float value = character == 0 ? static_cast<float>(blankDigit) : characterValue(clock, character);
+        drawDigit(meter, clockReadOut, x0, value);
+        x0 += clockReadOut.step;
+    }
+}
+
+void drawAmountReadOut(Meter& meter) {
+    Text& amountDigits = meter.readOuts.amountDigits;
+    splitTotal(amountDigits, meter.state.totalText);
+    std::array<float, amountPositions> values{};
+    for (std::size_t k = 0; k < amountPositions; ++k) values[k] = characterValue(amountDigits, k + 1);
+    int x0 = amountReadOut.x0;
+    for (const float value : values) {
+        drawDigit(meter, amountReadOut, x0, value);
+        // Writing the labels after every digit looks the same as writing
+        // them once; the order is kept as it is.
+        writeAmountLabels(meter);
+        x0 += amountReadOut.step;
+    }
+}
 
 }  // namespace taxameter

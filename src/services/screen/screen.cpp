@@ -171,9 +171,9 @@ void setColours(ScreenState& screen, std::optional<int> foreground, std::optiona
     if (background && inGraphics(screen)) {
         auto palette = defaultPalette;
         palette[0] = static_cast<std::uint8_t>(*background & 63);
-        // The meter repeats the same background on every pass; re-sending an
-        // unchanged palette changes nothing that would need presenting.
-        if (palette != screen.palette) ++screen.version;
+        // The meter sets the same background on every pass; only a palette
+        // that really differs is a change the host has to present.
+        if (palette != screen.palette || screen.border != 0) ++screen.version;
         screen.palette = palette;
         screen.border = 0;
     }

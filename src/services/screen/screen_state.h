@@ -1,5 +1,6 @@
 #pragma once
 // The display state: mode, pixel plane, palette, text cursor, colours, pen.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -45,7 +46,19 @@ struct ScreenState {
 
 // The one pixel write of the program: the pixels x1..x2 of row y, already
 // clipped by the caller (0 <= x1 <= x2 < 640, 0 <= y < 480), get `colour`.
-void writePixelRun(ScreenState& screen, int y, int x1, int x2, std::uint8_t colour);
+// Inline: the read-outs and glyphs call it thousands of times a pass.
+inline void writePixelRun(ScreenState& screen, int y, int x1, int x2, std::uint8_t colour) {
+    std::uint8_t* row = screen.pixels.data() + static_cast<std::size_t>(y) * screenWidth;
+    std::uint8_t* const end = row + x2 + 1;
+    // The meter repaints its read-outs on every pass, mostly with what is
+    // already there: only the part from the first differing pixel on needs
+    // storing, and only that counts as a change of the picture.
+    std::uint8_t* first = row + x1;
+    while (first != end && *first == colour) ++first;
+    if (first == end) return;
+    std::fill(first, end, colour);
+    ++screen.version;
+}
 
 inline void writePixel(ScreenState& screen, int x, int y, std::uint8_t colour) {
     writePixelRun(screen, y, x, x, colour);

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "meter/flow.h"
+#include "services/keyboard/keyboard.h"
+#include "services/screen/screen.h"
+#include "support/whole_run.h"
+
+namespace taxameter::testing {
+namespace {
+
+constexpr std::uint8_t background = 9;
+
+// A segment's pixels relative to the digit origin, as a rectangle.
+struct SegmentArea {
+    int x1, y1, x2, y2;
+};
+// Segments 1 to 7: upper left, top, upper right, middle, lower left, lower
+// right, bottom.
+constexpr std::array<SegmentArea, 7> segmentAreas = {{
+    {0, 0, 1, 10}, {3, 0, 19, 0}, {21, 0, 22, 10}, {3, 11, 19, 11},
+    {0, 12, 1, 22}, {21, 12, 22, 22}, {3, 22, 19, 22},
+}};
+
+// The lit segments of each digit, and of the blank position.
+const std::array<std::set<int>, 11> litSegments = {{
+    {1, 2, 3, 5, 6, 7}, {3, 6}, {2, 3, 4, 5, 7}, {2, 3, 4, 6, 7}, {1, 3, 4, 6},
+    {1, 2, 4, 6, 7}, {1, 4, 5, 6, 7}, {2, 3, 6}, {1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4, 6, 7}, {},
+}};
+
+int segmentAt(int dx, int dy) {
+    for (int k = 0; k < 7; ++k) {
+        const SegmentArea& a = segmentAreas[static_cast<std::size_t>(k)];
+        if (dx >= a.x1 && dx <= a.x2 && dy >= a.y1 && dy <= a.y2) return k + 1;
+    }
+    return 0;
+}
+
+// The digit drawn in the 23 x 23 cell at (x0, y0): '0'..'9', ' ' for a blank
+// position, '?' when a segment is neither wholly lit nor wholly colour 0 or
+// a pixel between the segments was touched.
+char digitAt(const ScreenState& screen, int x0, int y0, std::uint8_t lit) {
+    std::set<int> on;
+    std::set<int> off;
+    for (int dy = 0; dy < 23; ++dy) {
+        for (int dx = 0; dx < 23; ++dx) {
+            const std::uint8_t index = pixelAt(screen, x0 + dx, y0 + dy);
+            const int segment = segmentAt(dx, dy);
+            if (segment == 0) {
+                if (index != background) return '?';
+            } else if (index == lit) {
+                on.insert(segment);
+            } else if (index == 0) {
+                off.insert(segment);
+            } else {
+                return '?';
+            }
+        }
+    }
+    for (const int segment : on) {
+        if (off.contains(segment)) return '?';
+    }
+    for (std::size_t value = 0; value < litSegments.size(); ++value) {
+        if (on == litSegments[value]) return value == 10 ? ' ' : static_cast<char>('0' + value);
+    }
+    return '?';
+}
+
+std::string clockShown(const ScreenState& screen) {
+    std::string shown;
+    for (int k = 0; k < 8; ++k) shown.push_back(digitAt(screen, 355 + 28 * k, 435, 15));
+    return shown;
+}
+
+std::string amountShown(const ScreenState& screen) {
+    std::string shown;
+    for (int k = 0; k < 6; ++k) {
+        if (k == 4) shown.push_back(',');
+        shown.push_back(digitAt(screen, 125 + 38 * k, 164, 14));
+    }
+    return shown;
+}
+
+// A meter in graphics mode on a background of colour 9, so that segments
+// painted in colour 0 can be told from untouched pixels.
+struct ReadOutRun {
+    explicit ReadOutRun(ClockReading start = {9, 0, 0, 0}, Time step = 2) : run(start, step), meter(run.services) {
+        selectScreenMode(run.services, 12);
+        run.services.screen.pixels.fill(background);
+    }
+    WholeRun run;
+    Meter meter;
+};
+
+TEST(ClockReadOut, ShowsThreePairsOfDigitsWithBlankPositionsBetween) {
+    struct Case {
+        ClockReading time;
+        std::string shown;
+    };
+    // Between them every digit, the 0 without a middle bar, the 6 without a
+    // top bar, the 9 with a bottom bar, the 7 with three segments.
+    const std::vector<Case> cases = {
+        {{9, 5, 7, 0}, "09 05 07"},
+        {{1, 23, 45, 0}, "01 23 45"},
+        {{16, 47, 58, 0}, "16 47 58"},
+    };
+    for (const Case& c : cases) {
+        ReadOutRun r(c.time);
+        drawClockReadOut(r.meter);
+        EXPECT_EQ(clockShown(r.run.services.screen), c.shown);
+    }
+}
+
+TEST(ClockReadOut, PaintsSegmentsThatGoOutInColourZero) {
+    // One key poll moves the virtual clock from 18:08:08 to 11:11:11.
+    ReadOutRun r({18, 8, 8, 0}, seconds(17 * 3600 + 3 * 60 + 3));
+    drawClockReadOut(r.meter);
+    ASSERT_EQ(clockShown(r.run.services.screen), "18 08 08");
+    pollKey(r.run.services);
+    drawClockReadOut(r.meter);
+    EXPECT_EQ(clockShown(r.run.services.screen), "11 11 11");
+}
+
+TEST(AmountReadOut, CutsFourIntegerDigitsAndTwoDecimalsOrKeepsThePrevious) {
+    struct Case {
+        const char* totalText;
+        const char* shown;
+        const char* amountDigits;
+    };
+    // One meter, in this order: what cannot be split keeps what was shown.
+    const std::vector<Case> cases = {
+        {"", "0000,00", ""},
+        {" 12", "0000,00", ""},
+        {" .01930556", "0000,01", "000001"},
+        {" 7.5", "0007,50", "00075"},
+        {" 12.3456", "0012,34", "001234"},
+        {" 123.456", "0123,45", "012345"},
+        {" 9999.99", "9999,99", "999999"},
+        {" 12", "9999,99", "999999"},
+        {" 12345.6", "9999,99", "999999"},
+        {"-3.25", "0003,25", "000325"},
+        {" .999", "0000,99", "000099"},
+    };
+    ReadOutRun r;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.totalText);
+        r.meter.state.totalText = c.totalText;
+        drawAmountReadOut(r.meter);
+        EXPECT_EQ(amountShown(r.run.services.screen), c.shown);
+        EXPECT_EQ(r.meter.readOuts.amountDigits, c.amountDigits);
+    }
+}
+
+TEST(AmountReadOut, WritesDmAndTheCommaInYellow) {
+    ReadOutRun r;
+    r.meter.state.totalText = " 7.5";
+    drawAmountReadOut(r.meter);
+    const ScreenState& screen = r.run.services.screen;
+    EXPECT_EQ(rowText(screen, 12, 11, 2), "DM");
+    EXPECT_EQ(rowText(screen, 12, 34, 1), ",");
+    std::set<std::uint8_t> colours;
+    for (int y = 176; y < 192; ++y) {
+        for (int x = 80; x < 96; ++x) colours.insert(pixelAt(screen, x, y));
+        for (int x = 264; x < 272; ++x) colours.insert(pixelAt(screen, x, y));
+    }
+    EXPECT_EQ(colours, (std::set<std::uint8_t>{0, 14}));
+    // Each label is followed by a line end.
+    EXPECT_EQ(screen.cursorRow, 13);
+    EXPECT_EQ(screen.cursorColumn, 1);
+}
+
+TEST(ReadOuts, APassWithinTheSameSecondLeavesThePictureUnchanged) {
+    // A clock that stands still: every pass falls into the same second.
+    WholeRun run({9, 0, 0, 0}, 0);
+    run.typeLine(0, "69.50");
+    run.typeLine(0, "1");
+    run.host.pressKey(0, enterKey);
+    Meter meter(run.services);
+    startUp(meter);
+    entryDialog(meter);
+    startMeter(meter);
+    ASSERT_EQ(meterPass(meter), PassOutcome::nextPass);
+    const std::uint64_t version = run.services.screen.version;
+    const std::uint64_t presents = run.host.presents;
+    ASSERT_EQ(meterPass(meter), PassOutcome::nextPass);
+    ASSERT_EQ(meterPass(meter), PassOutcome::nextPass);
+    // Every segment and label was painted again, in the colour it had: the
+    // key poll of the second pass presents what the first drew, the third
+    // has nothing new to present.
+    EXPECT_EQ(run.services.screen.version, version);
+    EXPECT_EQ(run.host.presents, presents + 1);
+}
+
+}  // namespace
+}  // namespace taxameter::testing
