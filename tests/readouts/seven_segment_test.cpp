@@ -89,6 +89,8 @@ std::string amountShown(const ScreenState& screen) {
 // painted in colour 0 can be told from untouched pixels.
 struct ReadOutRun {
     explicit ReadOutRun(ClockReading start = {9, 0, 0, 0}, Time step = 2) : run(start, step), meter(run.services) {
+        // One poll may jump the clock by hours; that is no idle run.
+        run.host.idleLimit = 48 * 3600 * HeadlessPlatform::second;
         selectScreenMode(run.services, 12);
         run.services.screen.pixels.fill(background);
     }
