@@ -5,7 +5,7 @@
 # the second the program sees (its clock rounds to the nearest second) adds
 # nothing and skips nothing, so a test can start a meeting at exactly
 # 09:00:00, run it fast and end it at exactly the second it wants. Source
-# after lib.sh.
+# after lib.sh (and screen.sh for begin_meeting_at_nine).
 E2E_CLOCK_FILE=$E2E_DIR/clock
 E2E_DAY=2026-12-22
 
@@ -39,3 +39,16 @@ sleep_until() {
 # shift_clock HH:MM:SS SPEED: waits until the clock reads HH:MM:SS, then
 # restarts it there at the new speed, without a jump.
 shift_clock() { sleep_until "$1"; set_clock "$1" "$2"; }
+
+# begin_meeting_at_nine: answers the dialog with 69.50 and 1 and presses its
+# last key just after the clock restarts at 09:00:00 at real speed, so the
+# meter starts at exactly 09:00:00.
+begin_meeting_at_nine() {
+    find_window
+    type_text "69.50"; keys Return
+    type_text "1"; keys Return
+    expect_row 9 8 "Eingabetaste startet die Konferenz-Berechnung !"
+    set_clock 09:00:00 1
+    keys Return
+    expect_row 12 55 "09:00:00"
+}

@@ -5,7 +5,8 @@
 E2E_READER=$(dirname "${BASH_SOURCE[0]}")/screen_reader.py
 E2E_GOLDEN=$(cd "$(dirname "${BASH_SOURCE[0]}")/../golden" && pwd)
 
-# read_screen text ROW COLUMN LENGTH | clock | amount: one fresh shot, read.
+# read_screen text ROW COLUMN LENGTH | clock | amount | readouts: one fresh
+# shot, read.
 read_screen() {
     shot "$E2E_DIR/screen.png"
     python3 "$E2E_READER" "$1" "$E2E_DIR/screen.png" "${@:2}"
@@ -45,4 +46,20 @@ expect_golden() {
         fi
         sleep 0.2
     done
+}
+
+# begin_meeting [RATE] [PERSONS]: answers the dialog (69.50 and 1 by
+# default) and waits until the meter shows its start time.
+begin_meeting() {
+    find_window
+    type_text "${1:-69.50}"; keys Return
+    type_text "${2:-1}"; keys Return
+    keys Return
+    expect_row 11 55 "Startzeit:"
+}
+
+# cents_after N: the amount read-out after N additions of 0.01930556 DM.
+cents_after() {
+    local cents=$(($1 * 1930556 / 1000000))
+    printf '%04d,%02d' $((cents / 100)) $((cents % 100))
 }

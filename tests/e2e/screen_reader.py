@@ -4,6 +4,7 @@
     screen_reader.py text SHOT ROW COLUMN LENGTH   the text of LENGTH cells
     screen_reader.py clock SHOT                    the clock, as HH:MM:SS
     screen_reader.py amount SHOT                   the amount, as dddd,dd
+    screen_reader.py readouts SHOT                 both, clock first
     screen_reader.py compare SHOT GOLDEN [--background RRGGBB] [X,Y,W,H ...]
                                                    differing pixels outside
                                                    the masked rectangles
@@ -114,6 +115,8 @@ def main(args):
         print(clock(shot))
     elif command == "amount":
         print(amount(shot))
+    elif command == "readouts":
+        print(clock(shot), amount(shot))
     elif command == "compare":
         golden, rest = load(args[2]), args[3:]
         if rest[:1] == ["--background"]:

@@ -16,25 +16,17 @@ source "$(dirname "$0")/screen.sh"
 source "$(dirname "$0")/report.sh"
 start_x
 start_clocked_app 08:59:00 1 TAXAMETER_PRINTER="file:$E2E_DIR/report.prn"
-find_window
-type_text "69.50"; keys Return
-type_text "1"; keys Return
-expect_row 9 8 "Eingabetaste startet die Konferenz-Berechnung !"
-set_clock 09:00:00 1
-keys Return
-expect_row 12 55 "09:00:00"
+begin_meeting_at_nine
 shift_clock 09:00:02 30
-sleep_until 09:29:40
+sleep_until 09:29:30
 keys p
-E2E_SCREEN_WAIT=5 until_screen "09:29:[4-5]?" clock || true
+until_screen "09:29:[3-5]?" clock
 paused=$(read_screen clock)
 [[ $(read_screen clock) == "$paused" ]] || fail "the pause did not freeze the clock"
 # Every second seen so far has added one cost per second.
 seen=$(($(seconds_of "$paused") - $(seconds_of 09:00:00) + 1))
-cents=$((seen * 1930556 / 1000000)); lagging=$(((seen - 1) * 1930556 / 1000000))
 amount=$(read_screen amount)
-[[ $amount == "$(printf '%04d,%02d' $((cents / 100)) $((cents % 100)))" ||
-   $amount == "$(printf '%04d,%02d' $((lagging / 100)) $((lagging % 100)))" ]] ||
+[[ $amount == "$(cents_after "$seen")" || $amount == "$(cents_after $((seen - 1)))" ]] ||
     fail "at $paused the amount reads $amount: a second was lost on the fast clock"
 set_clock "$paused" 1
 keys x
