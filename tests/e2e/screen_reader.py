@@ -9,6 +9,7 @@
                                                    differing pixels outside
                                                    the masked rectangles
 
+A shot of a window at scale k (k times 640 x 480) is read at scale 1.
 Text cells are matched against the glyphs of src/services/screen/font_table.cpp
 (a cell that matches none reads as "?"). A seven-segment digit is read from
 every pixel of its segments: all lit, none lit, or "?" for a torn one.
@@ -44,11 +45,13 @@ def load(path):
                          check=True, capture_output=True).stdout
     fields = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", ppm)
     width, height = int(fields[1]), int(fields[2])
-    if (width, height) != (WIDTH, HEIGHT):
-        sys.exit(f"{path}: {width}x{height}, not {WIDTH}x{HEIGHT}")
+    # A window at scale k shows each pixel as a k x k block: read one of each.
+    scale = width // WIDTH
+    if scale < 1 or (width, height) != (WIDTH * scale, HEIGHT * scale):
+        sys.exit(f"{path}: {width}x{height}, not a multiple of {WIDTH}x{HEIGHT}")
     data = ppm[fields.end():]
-    return [[tuple(data[(y * width + x) * 3:(y * width + x) * 3 + 3]) for x in range(width)]
-            for y in range(height)]
+    return [[tuple(data[(y * width + x) * 3:(y * width + x) * 3 + 3]) for x in range(0, width, scale)]
+            for y in range(0, height, scale)]
 
 
 def glyphs():
