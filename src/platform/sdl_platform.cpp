@@ -274,19 +274,18 @@ void SdlPlatform::waitForEvent(const FrameView& frame) {
     p.drainEvents();
     p.presentIfDue(frame);
     if (!p.queue.empty() || p.closed || terminationRequested()) return;
-    // Sleep until an event comes or the next display frame begins. Frames
-    // are a fixed grid of the refresh interval, so a loop of waits wakes at
-    // most once per frame whether or not anything was presented.
+    // Sleep until the next display frame begins. Frames are a fixed grid of
+    // the refresh interval, so a loop of waits wakes at most once per frame
+    // whether or not anything was presented.
     const Uint64 now = SDL_GetPerformanceCounter();
     const Uint64 nextFrame = now - now % p.frameTicks + p.frameTicks;
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const int milliseconds = std::max(1, static_cast<int>(((nextFrame - now) * 1000 + frequency - 1) / frequency));
-    if (p.window == nullptr) {
-        SDL_Delay(static_cast<Uint32>(milliseconds));
-        return;
-    }
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, milliseconds) != 0) p.handle(event);
+    // A plain sleep, not SDL_WaitEventTimeout: while that waits, every event
+    // it takes sends a wake-up through a second X connection, and a wake-up
+    // that reaches the server after the window is gone fails with BadWindow,
+    // which makes Xlib end the process. Keys still arrive within the frame.
+    SDL_Delay(static_cast<Uint32>(milliseconds));
     p.drainEvents();
     p.presentIfDue(frame);
 }
