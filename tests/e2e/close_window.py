@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """close_window.py WINDOW-ID: what a window manager's close button does.
 
-Sends the window the WM_DELETE_WINDOW client message (ICCCM). Without a
-window manager nothing else can: `xdotool windowkill` cuts the program's X
-connection and `windowclose` destroys the window behind its back, and
-`wmctrl -c` asks a window manager that is not there. Uses libX11 through
-ctypes, so it needs no Python package beyond the standard library.
+Sends the window the WM_DELETE_WINDOW client message (ICCCM), which SDL
+turns into its close event. Without a window manager nothing else does:
+`xdotool windowclose` destroys the window behind the program's back (Xlib
+then ends it with BadWindow, status 1), `xdotool windowkill` cuts its X
+connection (a fatal IO error, status 1), and `wmctrl -c` asks a window
+manager that is not there. Uses libX11 through ctypes, so it needs no
+Python package beyond the standard library.
 """
 import ctypes
 import sys
