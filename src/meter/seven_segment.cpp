@@ -4,6 +4,7 @@
 // changes without flicker.
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "meter/flow.h"
@@ -84,9 +85,14 @@ float characterValue(const Text& text, std::size_t k) {
 void drawDigit(Meter& meter, const ReadOut& readOut, int x0, float value) {
     ScreenState& screen = meter.services.screen;
     const std::string_view pattern = digitPatterns[static_cast<std::size_t>(value)];
+    // Both colours are made once per digit: building the optional anew for
+    // each segment stored it in two halves and then read it back whole,
+    // which stalled every call.
+    const std::optional<int> litColour = readOut.lit;
+    const std::optional<int> unlit = unlitColour;
     for (const Segment& segment : segmentsInDrawingOrder) {
         const bool lit = pattern[static_cast<std::size_t>(segment.number - 1)] == '1';
-        const int colour = lit ? readOut.lit : unlitColour;
+        const std::optional<int> colour = lit ? litColour : unlit;
         const auto x1 = static_cast<float>(x0 + segment.x1);
         const auto y1 = static_cast<float>(readOut.y0 + segment.y1);
         const auto x2 = static_cast<float>(x0 + segment.x2);

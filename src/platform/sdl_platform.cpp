@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <string>
 
@@ -140,16 +141,22 @@ void SdlPlatform::Impl::paint(const FrameView& frame) {
     SDL_LockSurface(surface);
     if (left > 0 || top > 0) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     const int bytesPerPixel = surface->format->BytesPerPixel;
+    const int width = std::min(planeWidth * scale, surface->w - left);
     for (int y = 0; y < planeHeight * scale && top + y < surface->h; ++y) {
-        auto* row = static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(top + y) * surface->pitch;
+        auto* row = static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(top + y) * surface->pitch +
+                    static_cast<std::ptrdiff_t>(left) * bytesPerPixel;
         const std::uint8_t* source = frame.pixels + static_cast<std::ptrdiff_t>(y / scale) * planeWidth;
-        for (int x = 0; x < planeWidth * scale && left + x < surface->w; ++x) {
-            const Uint32 colour = colours[source[x / scale] & 15];
-            Uint8* target = row + static_cast<std::ptrdiff_t>(left + x) * bytesPerPixel;
-            if (bytesPerPixel == 4) {
-                *reinterpret_cast<Uint32*>(target) = colour;
-            } else {
-                SDL_memcpy(target, &colour, static_cast<std::size_t>(bytesPerPixel));
+        // Each plane pixel once, repeated `scale` times: no division per
+        // pixel, and a plain store on the usual 32-bit surface.
+        for (int x = 0; x < width; ++source) {
+            const Uint32 colour = colours[*source & 15];
+            for (int repeat = 0; repeat < scale && x < width; ++repeat, ++x) {
+                Uint8* target = row + static_cast<std::ptrdiff_t>(x) * bytesPerPixel;
+                if (bytesPerPixel == 4) {
+                    std::memcpy(target, &colour, sizeof colour);
+                } else {
+                    SDL_memcpy(target, &colour, static_cast<std::size_t>(bytesPerPixel));
+                }
             }
         }
     }
@@ -267,19 +274,18 @@ void SdlPlatform::waitForEvent(const FrameView& frame) {
     p.drainEvents();
     p.presentIfDue(frame);
     if (!p.queue.empty() || p.closed || terminationRequested()) return;
-    // Sleep until an event comes or the next display frame begins. Frames
-    // are a fixed grid of the refresh interval, so a loop of waits wakes at
-    // most once per frame whether or not anything was presented.
+    // Sleep until the next display frame begins. Frames are a fixed grid of
+    // the refresh interval, so a loop of waits wakes at most once per frame
+    // whether or not anything was presented.
     const Uint64 now = SDL_GetPerformanceCounter();
     const Uint64 nextFrame = now - now % p.frameTicks + p.frameTicks;
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const int milliseconds = std::max(1, static_cast<int>(((nextFrame - now) * 1000 + frequency - 1) / frequency));
-    if (p.window == nullptr) {
-        SDL_Delay(static_cast<Uint32>(milliseconds));
-        return;
-    }
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, milliseconds) != 0) p.handle(event);
+    // A plain sleep, not SDL_WaitEventTimeout: while that waits, every event
+    // it takes sends a wake-up through a second X connection, and a wake-up
+    // that reaches the server after the window is gone fails with BadWindow,
+    // which makes Xlib end the process. Keys still arrive within the frame.
+    SDL_Delay(static_cast<Uint32>(milliseconds));
     p.drainEvents();
     p.presentIfDue(frame);
 }
@@ -300,8 +306,11 @@ void SdlPlatform::discardKeys() {
     impl_->queue.clear();
 }
 
+// Only the events already taken count: every text output asks, a dozen
+// times a pass, and each drain costs a read of the X connection. pump and
+// the waits take events at least once a pass, so a break is still seen at
+// the next text output or key read after it arrived.
 bool SdlPlatform::takeBreak() {
-    impl_->drainEvents();
     const bool pressed = impl_->breakPressed || takeInterruptSignal();
     impl_->breakPressed = false;
     return pressed;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "services/draw/draw.h"
@@ -125,11 +126,21 @@ TEST(Line, RoundsHalfwayToEvenMasksTheColourAndLeavesThePenAtTheEnd) {
     drawLine(*screen, 10.4F, 20.6F, 10.6F, 21.5F, std::nullopt);
     EXPECT_EQ(pixelsOfColour(*screen, 6), (std::vector<Pixel>{{10, 21}, {11, 22}}));
     EXPECT_EQ(Pixel(screen->penX, screen->penY), Pixel(11, 22));
+
+    // Below zero too, where the pen shows the rounded end.
+    const std::pair<float, int> negatives[] = {{-0.5F, 0}, {-1.5F, -2}, {-2.5F, -2}, {-3.4F, -3}, {-3.6F, -4}};
+    for (const auto& [value, rounded] : negatives) {
+        drawLine(*screen, 0, 0, value, value, 1);
+        EXPECT_EQ(Pixel(screen->penX, screen->penY), Pixel(rounded, rounded)) << value;
+    }
 }
 
 TEST(Line, CoordinatesBeyondSixteenBitsOverflowAndTextModeFails) {
     auto screen = graphicsScreen();
     EXPECT_EQ(raisedErrorOf([&] { drawLine(*screen, 0, 0, 32767.4F, 0, 1); }), 0);
+    EXPECT_EQ(raisedErrorOf([&] { drawLine(*screen, 0, 0, 32767.5F, 0, 1); }), 6);
+    EXPECT_EQ(raisedErrorOf([&] { drawLine(*screen, -32768.5F, 0, 0, 0, 1); }), 0);
+    EXPECT_EQ(raisedErrorOf([&] { drawLine(*screen, 0, 0, 1e30F, 0, 1); }), 6);
     EXPECT_EQ(raisedErrorOf([&] { drawLine(*screen, 0, 0, 32768, 0, 1); }), 6);
     EXPECT_EQ(raisedErrorOf([&] { drawLine(*screen, -32769, 0, 0, 0, 1); }), 6);
     EXPECT_EQ(raisedErrorOf([&] { drawLine(*screen, std::numeric_limits<float>::quiet_NaN(), 0, 0, 0, 1); }), 6);

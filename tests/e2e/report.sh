@@ -21,9 +21,6 @@ run_printing_meeting() {
     type_text j
 }
 
-# seconds_of HH:MM:SS
-seconds_of() { local h m s; IFS=: read -r h m s <<<"$1"; echo $((10#$h * 3600 + 10#$m * 60 + 10#$s)); }
-
 # expected_report START END ADDITIONS: the report's code page 437 bytes for
 # the meeting above, whose total is ADDITIONS times the cost per second.
 expected_report() {

@@ -1,6 +1,5 @@
 // The two-point services: line, filled box and box outline.
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -18,9 +17,14 @@ struct Corners {
 };
 
 // Nearest integer, halfway to even (the default rounding mode, which the
-// program never changes); a value beyond 16 bits is an overflow.
+// program never changes); a value beyond 16 bits is an overflow. Adding and
+// taking away 1.5 x 2^52 rounds exactly as nearbyint does for every value
+// below 2^51 in magnitude, without the library call that the read-outs
+// would pay four times a segment.
 std::int16_t pixelCoordinate(float value) {
-    const double rounded = std::nearbyint(static_cast<double>(value));
+    constexpr double roundingShift = 0x1.8p52;
+    const double wide = static_cast<double>(value);
+    const double rounded = wide > -65536.0 && wide < 65536.0 ? (wide + roundingShift) - roundingShift : wide;
     if (!(rounded >= std::numeric_limits<std::int16_t>::min() &&
           rounded <= std::numeric_limits<std::int16_t>::max())) {
         raiseError(errorNumber::overflow);

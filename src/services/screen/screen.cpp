@@ -1,6 +1,8 @@
 #include "services/screen/screen.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -34,13 +36,33 @@ void scrollToLastRow(ScreenState& screen) {
     screen.wrapPending = false;
 }
 
+// Glyph row bits spread to one byte per pixel: 0xFF where the bit is set.
+constexpr std::array<std::uint64_t, 256> glyphRowMasks = [] {
+    std::array<std::uint64_t, 256> masks{};
+    for (unsigned bits = 0; bits < 256; ++bits) {
+        std::array<std::uint8_t, cellWidth> bytes{};
+        for (int bit = 0; bit < cellWidth; ++bit) bytes[bit] = (bits & (0x80U >> bit)) != 0 ? 0xFF : 0;
+        masks[bits] = std::bit_cast<std::uint64_t>(bytes);
+    }
+    return masks;
+}();
+
+// The read-outs' labels are repainted on every pass, almost always over
+// themselves: a row that already shows its glyph bits is left alone after
+// one compare of its eight pixels; any other row is written pixel by pixel.
 void drawGlyph(ScreenState& screen, std::uint8_t code) {
     const auto& glyph = fontGlyphs[code];
     const int x0 = (screen.cursorColumn - 1) * cellWidth;
     const int y0 = (screen.cursorRow - 1) * cellHeight;
+    const std::uint64_t foreground = 0x0101010101010101ULL * screen.textColour;
     for (int row = 0; row < cellHeight; ++row) {
+        const std::uint8_t bits = glyph[static_cast<std::size_t>(row)];
+        const std::size_t first = static_cast<std::size_t>(y0 + row) * screenWidth + static_cast<std::size_t>(x0);
+        std::uint64_t shown = 0;
+        std::memcpy(&shown, screen.pixels.data() + first, sizeof shown);
+        if (shown == (glyphRowMasks[bits] & foreground)) continue;
         for (int bit = 0; bit < cellWidth; ++bit) {
-            const bool set = (glyph[static_cast<std::size_t>(row)] & (0x80U >> bit)) != 0;
+            const bool set = (bits & (0x80U >> bit)) != 0;
             writePixel(screen, x0 + bit, y0 + row, set ? screen.textColour : 0);
         }
     }
