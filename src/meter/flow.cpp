@@ -1,5 +1,7 @@
 #include "meter/flow.h"
 
+#include <new>
+
 #include "meter/site.h"
 #include "services/errors/program_end.h"
 #include "services/format/format.h"
@@ -108,6 +110,9 @@ int runMeeting(Meter& meter) {
         return reportError(services, error.number);
     } catch (const NormalEnd&) {
         return endProgram(services);
+    } catch (const std::bad_alloc&) {
+        // The text memory could not grow.
+        return reportError(services, errorNumber::outOfMemory);
     }
 }
 

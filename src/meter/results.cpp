@@ -37,7 +37,7 @@ void writeFigure(Meter& meter, int row, const char* heading, double value) {
     writeAt(meter, row + 1, 55, formatWithTemplate(s.templates, value), true);
 }
 
-Text separator() { return Text(5, ' ') + Text(44, lineCharacter); }
+Text separator() { return joinTexts(Text(5, ' '), Text(44, lineCharacter)); }
 
 void printLine(Meter& meter, std::string_view text) {
     Services& s = meter.services;
@@ -74,9 +74,9 @@ void printReport(Meter& meter) {
     SITE(meter);
     printLine(meter, "");
     SITE(meter);
-    printLine(meter, "     Startzeit: " + m.startTimeText);
+    printLine(meter, joinTexts("     Startzeit: ", m.startTimeText));
     SITE(meter);
-    printLine(meter, "       Endzeit: " + m.endTimeText);
+    printLine(meter, joinTexts("       Endzeit: ", m.endTimeText));
     SITE(meter);
     printLine(meter, "");
     SITE(meter);
