@@ -1,8 +1,11 @@
 // runDrawCommands on any bytes, on the graphics screen of a headless run.
-// Two text variables can be referenced as sub-pictures: index 0 holds the
-// command string itself (so it can nest until the depth limit), index 1 a
-// small frame; the pen and the colours carry over between the two
-// interpretations of each input, as they do between the meter's strings.
+// The input up to its first byte 255 is the command string; what follows is
+// the text of a variable that it can draw as a sub-picture. Two more
+// variables are fixed: a frame of the meter's kind, and a picture that
+// draws itself again, so that nesting runs into its limit without repeating
+// the input's own work at every level. The pen, the colours and the scale
+// carry over between the two interpretations of each input, as they do
+// between the meter's strings.
 #include "fuzz_input.h"
 #include "platform/headless.h"
 #include "services/draw/draw.h"
@@ -14,10 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     HeadlessPlatform host;
     Services services(host);
     selectScreenMode(services, 12);
-    const Text commands(reinterpret_cast<const char*>(data), size);
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::size_t split = input.find('\xff');
+    const Text commands(input.substr(0, split));
+    const Text subPicture(split == std::string_view::npos ? std::string_view() : input.substr(split + 1));
     const Text frame = "bm4,4 c12 r631 c0 d55 l631 c12 u55";
-    makeSubPictureRef(services.draw, commands);
+    Text selfReference = "r1x";
     makeSubPictureRef(services.draw, frame);
+    selfReference += makeSubPictureRef(services.draw, selfReference);
+    makeSubPictureRef(services.draw, subPicture);
     for (int pass = 0; pass < 2; ++pass) {
         fuzz::resultOrRaisedError([&] { runDrawCommands(services.screen, services.draw, commands); });
         fuzz::require(services.draw.drawScale >= 1 && services.draw.drawScale <= 255);
