@@ -62,7 +62,9 @@ find_window() {
     fail "window did not appear"
 }
 
-focus() { xdotool windowfocus --sync "$WID" 2>/dev/null || true; }
+# The focus before each key; a window that is gone (the program ended) is
+# no reason to hang.
+focus() { timeout 2 xdotool windowfocus --sync "$WID" 2>/dev/null || true; }
 keys() { local k; for k in "$@"; do focus; xdotool key --delay 30 "$k"; done; }
 type_text() { focus; xdotool type --delay 40 "$1"; }
 
