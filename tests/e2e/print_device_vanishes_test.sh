@@ -22,6 +22,8 @@ expect_status 57
 grep -Eq '^Error 57 at pgm-ctr: [0-9]+$' "$E2E_DIR/stderr" || fail "no error 57 line: $(cat "$E2E_DIR/stderr")"
 wait "$printer_pid" || fail "the printer script failed"
 # The first 100 bytes hold no time and no figure.
-expected_report 00:00:00 00:00:00 1 | head -c "$sent" >"$E2E_DIR/expected.prn"
+# (Through a file: head leaving a pipe early would fail the pipeline.)
+expected_report 00:00:00 00:00:00 1 >"$E2E_DIR/full.prn"
+head -c "$sent" "$E2E_DIR/full.prn" >"$E2E_DIR/expected.prn"
 cmp "$E2E_DIR/received.prn" "$E2E_DIR/expected.prn" || fail "the printer got other bytes: $(od -c "$E2E_DIR/received.prn" | head)"
 echo "PASS print_device_vanishes"
