@@ -4,6 +4,7 @@
 # UTF-8 text job; the job holds the report with the line character as
 # U+2500.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/screen.sh"
 source "$(dirname "$0")/report.sh"
 source "$(dirname "$0")/cups_server.sh"
 start_cupsd

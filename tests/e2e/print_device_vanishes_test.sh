@@ -4,6 +4,7 @@
 # and its line, and the bytes that reached the printer are the report's
 # beginning, unchanged.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/screen.sh"
 source "$(dirname "$0")/report.sh"
 start_x
 fifo=$E2E_DIR/lp

@@ -5,6 +5,7 @@
 # ends the program with its error line on standard error and the error
 # number as the exit status.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/screen.sh"
 source "$(dirname "$0")/report.sh"
 source "$(dirname "$0")/cups_server.sh"
 start_x

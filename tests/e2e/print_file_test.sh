@@ -3,6 +3,7 @@
 # code page 437 bytes, CR LF and the line character 196 included, on a
 # clock sped up ten times.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/screen.sh"
 source "$(dirname "$0")/report.sh"
 start_x
 FAKE_START="2026-12-22 09:00:00" FAKE_SPEED=x10 start_app TAXAMETER_PRINTER="file:$E2E_DIR/report.prn"

@@ -1,5 +1,6 @@
 # Helpers of the printing end-to-end tests: a meeting that prints its
-# report, and the check of the report's bytes. Source after lib.sh.
+# report, and the check of the report's bytes. Source after lib.sh and
+# screen.sh.
 
 E2E_RATE_LINES_7_TO_8=(
     "     Stundensatz pro Person      69.50 DM"
@@ -8,16 +9,18 @@ E2E_RATE_LINES_7_TO_8=(
 
 # run_printing_meeting [SECONDS]: a meeting at rate 69.50 with one person,
 # SECONDS (3) long (30 s on a clock sped up ten times), ended with Escape;
-# a key for the results, F2, and "j" at the printer question.
+# a key for the results, F2, and "j" at the printer question. Each key
+# waits until the screen shows that the one before it was taken, so a slow
+# machine loses none.
 run_printing_meeting() {
-    find_window
-    type_text "69.50"; keys Return
-    type_text "1"; keys Return
-    keys Return
+    begin_meeting 69.50 1
     sleep "${1:-3}"
-    keys Escape; sleep 0.3
-    keys Return; sleep 0.3
-    keys F2; sleep 0.3
+    keys Escape
+    expect_row 26 46 "ENDSUMME DM"
+    keys Return
+    expect_row 28 5 "<F2>  Ergebnisse drucken"
+    keys F2
+    expect_row 29 5 "Drucker bereit (J/N)? "
     type_text j
 }
 
