@@ -48,7 +48,8 @@ start_app() {
 # sets WID.
 find_window() {
     local last= id= stable=0 i
-    for i in $(seq 200); do
+    # Up to 30 s: a loaded machine starting several X servers at once is slow.
+    for i in $(seq 600); do
         id=$(xdotool search --onlyvisible --name '^Sitzungstaxameter$' 2>/dev/null | head -1 || true)
         if [[ -n $id && $id == "$last" ]]; then
             stable=$((stable + 1))
