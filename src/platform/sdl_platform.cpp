@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/ega_colour.h"
 #include "platform/key_mapping.h"
 #include "platform/printer_ports.h"
 #include "platform/sdl_audio.h"
@@ -129,11 +130,8 @@ void SdlPlatform::Impl::paint(const FrameView& frame) {
     if (surface == nullptr) return;
     Uint32 colours[16];
     for (int i = 0; i < 16; ++i) {
-        const std::uint8_t n = frame.palette[i];
-        auto level = [n](int high, int low) {
-            return static_cast<Uint8>((((n >> high) & 1) * 2 + ((n >> low) & 1)) * 0x55);
-        };
-        colours[i] = SDL_MapRGB(surface->format, level(2, 5), level(1, 4), level(0, 3));
+        const Rgb rgb = egaColour(frame.palette[i]);
+        colours[i] = SDL_MapRGB(surface->format, rgb.r, rgb.g, rgb.b);
     }
     const int scale = std::max(1, std::min(surface->w / planeWidth, surface->h / planeHeight));
     const int left = std::max(0, (surface->w - planeWidth * scale) / 2);

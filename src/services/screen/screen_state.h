@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/ega_colour.h"
 #include "platform/platform.h"
 
 namespace taxameter {
@@ -68,11 +69,6 @@ inline std::uint8_t pixelAt(const ScreenState& screen, int x, int y) {
     return screen.pixels[static_cast<std::size_t>(y) * screenWidth + static_cast<std::size_t>(x)];
 }
 
-// RGB of a 6-bit EGA colour number: each primary has 0, 1/3, 2/3 or full
-// intensity, shown as 0x00, 0x55, 0xAA or 0xFF.
-struct Rgb {
-    std::uint8_t r, g, b;
-};
-Rgb egaColour(std::uint8_t colourNumber);
+
 
 }  // namespace taxameter
