@@ -22,7 +22,9 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # Starts a private X server at depth 24 and exports DISPLAY.
 start_x() {
     exec 3>"$E2E_DIR/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$E2E_DIR/xvfb.log" 2>&1 &
+    # -noreset: the server would otherwise reset when its last client leaves,
+    # refusing the next program that starts during the reset.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$E2E_DIR/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     exec 3>&-
     local i
