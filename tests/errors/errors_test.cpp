@@ -84,9 +84,7 @@ TEST(ErrorRuns, AnEnteredValueOrProductBeyondSinglePrecisionIsError6) {
     const ErrorRun cases[] = {{"1E39", "1", 6}, {"1E38", "10", 6}, {"3", "-1E39", 6}};
     for (const ErrorRun& c : cases) {
         WholeRun run;
-        run.typeLine(0, c.rate);
-        run.typeLine(0, c.persons);
-        run.host.pressKey(0, enterKey);
+        run.answerDialog(0, c.rate, c.persons);
         EXPECT_EQ(run.run(), c.number);
         EXPECT_FALSE(run.host.graphicsOpen);
         EXPECT_TRUE(std::regex_match(run.host.terminal, std::regex("Error 6 at pgm-ctr: 2[0-9]{4}\n")))
@@ -105,9 +103,7 @@ TEST(ErrorRuns, NoDisplayEndsWithError5AndItsReason) {
 
 TEST(ErrorRuns, APrinterFaultEndsWithItsNumberAndKeepsWhatWasSent) {
     WholeRun run;
-    run.typeLine(0, "69.50");
-    run.typeLine(0, "1");
-    run.host.pressKey(0, enterKey);
+    run.answerDialog(0, "69.50", "1");
     run.host.pressKey(seconds(5), escapeKey);
     run.host.pressKey(seconds(6), enterKey);
     run.host.pressKey(seconds(7), f2Key);

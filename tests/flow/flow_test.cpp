@@ -10,17 +10,7 @@ namespace {
 // 36 DM an hour for one person costs exactly 0.01 DM a second, so the total
 // counts the additions.
 struct Meeting : WholeRun {
-    explicit Meeting(const char* rate = "36", const char* persons = "1") {
-        typeLine(0, rate);
-        typeLine(0, persons);
-        host.pressKey(0, enterKey);
-    }
-    // Escape ends the meter; a key acknowledges the results; Escape ends.
-    void endWithoutPrinting(Time at) {
-        host.pressKey(at, escapeKey);
-        host.pressKey(at + seconds(1), enterKey);
-        host.pressKey(at + seconds(2), escapeKey);
-    }
+    explicit Meeting(const char* rate = "36", const char* persons = "1") { answerDialog(0, rate, persons); }
     long double total() const { return textToNumber(meter.state.totalText); }
     long double additions() const { return total() / 0.01L; }
 };
@@ -101,9 +91,7 @@ TEST(Flow, ARateOf0AsksBothQuestionsAgain) {
     run.typeLine(0, "");
     run.typeLine(0, "2");
     run.host.pressKey(0, enterKey);
-    run.typeLine(0, "69.50");
-    run.typeLine(0, "1");
-    run.host.pressKey(0, enterKey);
+    run.answerDialog(0, "69.50", "1");
     run.host.pressKey(seconds(5), escapeKey);
     run.host.pressKey(seconds(6), enterKey);
     run.host.pressKey(seconds(7), escapeKey);

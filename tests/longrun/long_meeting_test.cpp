@@ -72,9 +72,7 @@ TEST(LongMeeting, TwentyFourHoursAcrossMidnightAddEverySecondOnceAndKeepTheirMem
     // Two passes a second, each half a second after the one before.
     WholeRun run({12, 0, 0, 0}, 50);
     run.host.idleLimit = 48 * hour;
-    run.typeLine(0, "69.50");
-    run.typeLine(0, "1");
-    run.host.pressKey(0, enterKey);
+    run.answerDialog(0, "69.50", "1");
     for (std::size_t h = 1; h < personsInHour.size(); ++h) {
         run.host.typeText(static_cast<Time>(h) * hour + HeadlessPlatform::second, personsInHour[h] > personsInHour[h - 1] ? "+" : "-");
     }

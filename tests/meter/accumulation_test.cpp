@@ -95,16 +95,8 @@ TEST_F(Arithmetic, TheEndFiguresAreRebuiltFromTheSevenDigitText) {
 
 // Whole meetings on the virtual clock.
 struct Meeting : WholeRun {
-    Meeting(ClockReading start, const char* rate) : WholeRun(start, 25) {
-        typeLine(0, rate);
-        typeLine(0, "1");
-        host.pressKey(0, enterKey);
-    }
-    void end(Time at) {
-        host.pressKey(at, escapeKey);
-        host.pressKey(at + seconds(1), enterKey);
-        host.pressKey(at + seconds(2), escapeKey);
-    }
+    Meeting(ClockReading start, const char* rate) : WholeRun(start, 25) { answerDialog(0, rate, "1"); }
+    void end(Time at) { endWithoutPrinting(at); }
 };
 
 TEST(Meetings, HalfAnHourAt6950GivesTheTotalOf1801Additions) {

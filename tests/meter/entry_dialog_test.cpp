@@ -9,12 +9,8 @@ namespace {
 
 struct Dialog : WholeRun {
     Dialog(const char* rate, const char* persons) {
-        typeLine(0, rate);
-        typeLine(0, persons);
-        host.pressKey(0, enterKey);
-        host.pressKey(seconds(2), escapeKey);
-        host.pressKey(seconds(3), enterKey);
-        host.pressKey(seconds(4), escapeKey);
+        answerDialog(0, rate, persons);
+        endWithoutPrinting(seconds(2));
     }
     // The screen as the results phase showed it.
     std::string row(int r, int column, int count) { return rowText(presentedScreen(host), r, column, count); }

@@ -17,9 +17,7 @@ const HostKey upArrow{0, 72};
 // the option and `answerKey` answers the printer question.
 struct Meeting {
     explicit Meeting(HostKey optionKey = f2Key, HostKey answerKey = key('j'), double length = 10) {
-        run.typeLine(0, "69.50");
-        run.typeLine(0, "1");
-        run.host.pressKey(0, enterKey);
+        run.answerDialog(0, "69.50", "1");
         run.host.pressKey(seconds(length), escapeKey);
         run.host.pressKey(seconds(length + 1), key(' '));
         run.host.pressKey(seconds(length + 2), optionKey);

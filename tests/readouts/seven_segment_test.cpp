@@ -112,9 +112,7 @@ TEST(AmountReadOut, WritesDmAndTheCommaInYellow) {
 TEST(ReadOuts, APassWithinTheSameSecondLeavesThePictureUnchanged) {
     // A clock that stands still: every pass falls into the same second.
     WholeRun run({9, 0, 0, 0}, 0);
-    run.typeLine(0, "69.50");
-    run.typeLine(0, "1");
-    run.host.pressKey(0, enterKey);
+    run.answerDialog(0, "69.50", "1");
     Meter meter(run.services);
     startUp(meter);
     entryDialog(meter);

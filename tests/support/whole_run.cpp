@@ -12,6 +12,18 @@ void WholeRun::typeLine(Time at, const std::string& text) {
     host.pressKey(at, enterKey);
 }
 
+void WholeRun::answerDialog(Time at, const std::string& rate, const std::string& persons) {
+    typeLine(at, rate);
+    typeLine(at, persons);
+    host.pressKey(at, enterKey);
+}
+
+void WholeRun::endWithoutPrinting(Time at) {
+    host.pressKey(at, escapeKey);
+    host.pressKey(at + seconds(1), enterKey);
+    host.pressKey(at + seconds(2), escapeKey);
+}
+
 int WholeRun::run() {
     status = runMeeting(meter);
     return status;

@@ -27,6 +27,12 @@ struct WholeRun {
 
     // Types a line and Enter at `at`.
     void typeLine(Time at, const std::string& text);
+    // Answers the rate and persons questions and presses the key that starts
+    // the meter, all at `at`.
+    void answerDialog(Time at, const std::string& rate, const std::string& persons);
+    // Escape ends the meter at `at`; a key a second later acknowledges the
+    // results; Escape at the options a second after that ends the run.
+    void endWithoutPrinting(Time at);
     // Runs the whole meeting; returns the exit status.
     int run();
 };
