@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes src/services/format/powers_of_ten.h: 10^8, 10^16, 10^32, ..., 10^4096
 rounded to nearest (ties to even) to the 64-bit significand of the 80-bit
-extended format, as hexadecimal floating literals, so that no compiler or
-library rounding stands between the exact power and the stored one.
+extended format, as an integer significand and a power of two, so that no
+compiler or library rounding stands between the exact power and the stored
+one, whichever type holds the extended precision.
 
 Run once by hand; the build never runs it.
     python3 tools/make_powers_of_ten.py > src/services/format/powers_of_ten.h
@@ -24,10 +25,9 @@ def rounded_significand(n):
     return significand, shift
 
 
-def literal(n):
+def parts(n):
     significand, shift = rounded_significand(n)
-    digits = "%016X" % significand
-    return "0x%s.%sp%+dL" % (digits[0], digits[1:], shift + 60)
+    return "extendedFromParts(0x%016X, %d)" % (significand, shift)
 
 
 def main():
@@ -37,14 +37,16 @@ def main():
     print("// 10^8 * 2^i for i = 0..9, each the nearest 80-bit extended value.")
     print("#include <array>")
     print()
+    print('#include "services/format/extended.h"')
+    print()
     print("namespace taxameter {")
     print()
     print("inline constexpr std::array<int, %d> storedTenExponents{%s};" % (
         len(exponents), ", ".join(str(e) for e in exponents)))
     print()
-    print("inline constexpr std::array<long double, %d> storedPowersOfTen{" % len(exponents))
+    print("inline constexpr std::array<Extended, %d> storedPowersOfTen{" % len(exponents))
     for e in exponents:
-        print("    %s,  // 10^%d" % (literal(10 ** e), e))
+        print("    %s,  // 10^%d" % (parts(10 ** e), e))
     print("};")
     print()
     print("}  // namespace taxameter")

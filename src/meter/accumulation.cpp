@@ -19,7 +19,7 @@ constexpr int totalDigits = 15;
 void perSecondFromRate(Meter& meter) {
     Services& s = meter.services;
     SITE(meter);
-    const long double quotient = checkedDivide(s.errors, meter.state.hourlyRateAll, 3600);
+    const Extended quotient = checkedDivide(s.errors, meter.state.hourlyRateAll, 3600);
     checkPendingError(s.errors);
     SITE(meter);
     meter.state.perSecondText = numberToText(quotient, perSecondDigits);
@@ -50,7 +50,7 @@ void accumulateSecond(Meter& meter) {
     const Text secondDigit = clock.substr(7, 1);
     if (secondDigit != m.lastSecondDigit) {
         SITE(meter);
-        const long double sum = textToNumber(m.perSecondText) + textToNumber(m.totalText);
+        const Extended sum = textToNumber(m.perSecondText) + textToNumber(m.totalText);
         m.totalText = numberToText(sum, totalDigits);
     }
     m.lastSecondDigit = secondDigit;

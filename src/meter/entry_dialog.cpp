@@ -46,7 +46,7 @@ void entryDialog(Meter& meter) {
     } while (m.ratePerPerson == 0.0F);
 
     SITE(meter);
-    m.hourlyRateAll = storeSingle(s.errors, static_cast<long double>(m.persons) * m.ratePerPerson);
+    m.hourlyRateAll = storeSingle(s.errors, static_cast<Extended>(m.persons) * m.ratePerPerson);
     checkPendingError(s.errors);
 
     // The dialog rows are cleared by writing blanks over them.

@@ -33,12 +33,12 @@ PassOutcome meterPass(Meter& meter) {
     if (m.passKey == "p" || m.passKey == "P") return PassOutcome::pause;
     if (m.passKey == "-") {
         SITE(meter);
-        m.persons = storeSingle(s.errors, static_cast<long double>(m.persons) - 1);
+        m.persons = storeSingle(s.errors, static_cast<Extended>(m.persons) - 1);
         checkPendingError(s.errors);
         updatePersons(meter);
     } else if (m.passKey == "+") {
         SITE(meter);
-        m.persons = storeSingle(s.errors, static_cast<long double>(m.persons) + 1);
+        m.persons = storeSingle(s.errors, static_cast<Extended>(m.persons) + 1);
         checkPendingError(s.errors);
         updatePersons(meter);
     }
@@ -64,7 +64,7 @@ void updatePersons(Meter& meter) {
     setColours(s.screen, 15, std::nullopt);
     writePersonsLine(meter);
     SITE(meter);
-    m.hourlyRateAll = storeSingle(s.errors, static_cast<long double>(m.persons) * m.ratePerPerson);
+    m.hourlyRateAll = storeSingle(s.errors, static_cast<Extended>(m.persons) * m.ratePerPerson);
     checkPendingError(s.errors);
     perSecondFromRate(meter);
 }

@@ -45,7 +45,7 @@ void printLine(Meter& meter, std::string_view text) {
     printerEndLine(s);
 }
 
-void printFigureLine(Meter& meter, const char* lineTemplate, long double value) {
+void printFigureLine(Meter& meter, const char* lineTemplate, Extended value) {
     Services& s = meter.services;
     setTemplate(s.templates, lineTemplate);
     printLine(meter, formatWithTemplate(s.templates, value));

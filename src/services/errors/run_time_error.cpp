@@ -1,14 +1,10 @@
 #include "services/errors/run_time_error.h"
 
 #include <cmath>
-#include <limits>
 
 #include "services/errors/text.h"
 
 namespace taxameter {
-
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "extended precision must be the 80-bit format with a 64-bit significand");
 
 void raiseError(std::uint8_t number) { throw RaisedError{number}; }
 
@@ -26,8 +22,8 @@ void record(RunTimeError& errors, std::uint8_t number) {
 }
 }  // namespace
 
-float storeSingle(RunTimeError& errors, long double value) {
-    if (std::isnan(value)) {
+float storeSingle(RunTimeError& errors, Extended value) {
+    if (isNan(value)) {
         record(errors, errorNumber::illegalCall);
         return 0.0F;
     }
@@ -36,8 +32,8 @@ float storeSingle(RunTimeError& errors, long double value) {
     return stored;
 }
 
-double storeDouble(RunTimeError& errors, long double value) {
-    if (std::isnan(value)) {
+double storeDouble(RunTimeError& errors, Extended value) {
+    if (isNan(value)) {
         record(errors, errorNumber::illegalCall);
         return 0.0;
     }
@@ -46,10 +42,10 @@ double storeDouble(RunTimeError& errors, long double value) {
     return stored;
 }
 
-long double checkedDivide(RunTimeError& errors, long double dividend, long double divisor) {
-    if (divisor == 0.0L) {
+Extended checkedDivide(RunTimeError& errors, Extended dividend, Extended divisor) {
+    if (divisor == 0) {
         record(errors, errorNumber::divisionByZero);
-        return 0.0L;
+        return 0;
     }
     return dividend / divisor;
 }

@@ -9,6 +9,8 @@
 // end of the statement.
 #include <cstdint>
 
+#include "services/format/extended.h"
+
 namespace taxameter {
 
 struct RunTimeError {
@@ -53,8 +55,8 @@ void checkPendingError(RunTimeError& errors);
 // extended precision; a store into single or double precision rounds to
 // nearest. Faults are recorded in pendingNumber (the first one wins) and the
 // calculation goes on with the IEEE result.
-float storeSingle(RunTimeError& errors, long double value);
-double storeDouble(RunTimeError& errors, long double value);
-long double checkedDivide(RunTimeError& errors, long double dividend, long double divisor);
+float storeSingle(RunTimeError& errors, Extended value);
+double storeDouble(RunTimeError& errors, Extended value);
+Extended checkedDivide(RunTimeError& errors, Extended dividend, Extended divisor);
 
 }  // namespace taxameter

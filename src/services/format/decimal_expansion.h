@@ -3,6 +3,8 @@
 // shared core of decimalForm, numberToText and the template fields.
 #include <cstdint>
 
+#include "services/format/extended.h"
+
 namespace taxameter {
 
 inline constexpr int expansionDigits = 18;
@@ -18,7 +20,7 @@ struct Expansion18 {
 };
 
 // value must be finite.
-Expansion18 expansion18(long double value);
+Expansion18 expansion18(Extended value);
 
 // The first `wanted` (1..18) of the 18 digits, rounded half up on the 18
 // digits: if the first digit cut off is 5 or more the last kept digit goes up,

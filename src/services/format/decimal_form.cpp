@@ -1,9 +1,8 @@
-// The 18-digit expansion is computed exactly: the 80-bit value is an integer
-// significand times a power of two, and scaling it by a power of ten is done
+// The 18-digit expansion is computed exactly: the extended value is an
+// integer significand times a power of two, and scaling it by a power of ten is done
 // on a big natural number, never with floating-point steps, so that no
 // rounding happens before the one that the rule asks for.
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "services/errors/run_time_error.h"
@@ -13,12 +12,9 @@
 
 namespace taxameter {
 
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "the exact expansion takes the 64-bit significand of the 80-bit format");
-
 namespace {
 
-constexpr long double log10Of2 = 0.301029995663981195213738894724493027L;
+constexpr double log10Of2 = 0.30102999566398119521;
 
 // floor(2 * m * 2^binaryExponent * 10^tenExponent), and whether anything
 // non-zero was cut off by the floor.
@@ -43,18 +39,18 @@ std::uint64_t powerOfTen(int exponent) {
     return power;
 }
 
-Expansion18 expansion18(long double value) {
+Expansion18 expansion18(Extended value) {
     Expansion18 form;
-    if (value == 0.0L) return form;
-    form.negative = std::signbit(value);
-    int e = 0;
-    const long double fraction = std::frexp(std::fabs(value), &e);  // |value| = fraction * 2^e
-    const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+    if (value == 0) return form;
+    form.negative = signBit(value);
+    const BinaryParts parts = binaryParts(value);
+    const int e = parts.exponent + 64;
     // |value| lies in [2^(e-1), 2^e), so its count of integer digits is this
-    // estimate or one more.
-    int point = static_cast<int>(std::floor(static_cast<long double>(e - 1) * log10Of2)) + 1;
+    // estimate or one more. No |e| up to 16445 brings (e - 1) * log10(2)
+    // within 10^-5 of a whole number, so double precision floors it exactly.
+    int point = static_cast<int>(std::floor((e - 1) * log10Of2)) + 1;
     bool lost = false;
-    Uint128 twice = scaledTwice(m, e - 64, expansionDigits - point, lost);
+    Uint128 twice = scaledTwice(parts.significand, parts.exponent, expansionDigits - point, lost);
     const Uint128 upper = static_cast<Uint128>(powerOfTen(expansionDigits)) * 2;
     if (twice >= upper) {
         // floor(floor(a) / 10) = floor(a / 10): one more integer digit.
@@ -86,8 +82,8 @@ std::uint64_t cutDigits(std::uint64_t digits18, int wanted, int& pointPosition) 
     return kept;
 }
 
-DecimalForm decimalForm(long double value, int wantedDigits) {
-    if (!std::isfinite(value)) raiseError(errorNumber::overflow);
+DecimalForm decimalForm(Extended value, int wantedDigits) {
+    if (!isFinite(value)) raiseError(errorNumber::overflow);
     const int wanted = clampedDigits(wantedDigits);
     const Expansion18 full = expansion18(value);
     DecimalForm form;

@@ -116,8 +116,8 @@ std::string fixedBody(const NumericField& field, const Expansion18& x, int freeP
 
 }  // namespace
 
-Text formatField(const NumericField& field, long double value) {
-    if (!std::isfinite(value)) raiseError(errorNumber::overflow);
+Text formatField(const NumericField& field, Extended value) {
+    if (!isFinite(value)) raiseError(errorNumber::overflow);
     Expansion18 x = expansion18(value);
     if (x.pointPosition < smallestShownPoint) {
         x.digits = 0;

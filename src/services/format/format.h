@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "services/errors/text.h"
+#include "services/format/extended.h"
 
 namespace taxameter {
 
@@ -35,7 +36,7 @@ struct DecimalForm {
 //        0.125, 2 -> "13", E 0;
 //        9.9999996, 7 -> "1000000", E 2.
 // Infinite or not-a-number values have no expansion: run-time error 6.
-DecimalForm decimalForm(long double value, int wantedDigits);
+DecimalForm decimalForm(Extended value, int wantedDigits);
 
 // The shortest text of value with significantDigits (7 for single, 15 for
 // double precision) significant digits: a sign character (blank or "-"),
@@ -51,7 +52,7 @@ DecimalForm decimalForm(long double value, int wantedDigits);
 //     0.00001234 -> "·1.234E-5", 208.5/3600 -> "·5.791667E-2";
 //   0 -> "·0". No trailing blank.
 // Infinite or not-a-number values: run-time error 6.
-Text numberToText(long double value, int significantDigits);
+Text numberToText(Extended value, int significantDigits);
 
 // The value of the number at the start of text, in extended precision:
 //   leading blanks, tabs and line feeds are skipped;
@@ -69,7 +70,7 @@ Text numberToText(long double value, int significantDigits);
 //   a decimal magnitude (digits before the point plus exponent) of 4933 or
 //     more gives 2^127 = 1.7014118E+38 ("1E5000" -> 1.7014118E+38), of
 //     -4933 or less gives 0; neither is an error.
-long double textToNumber(std::string_view text);
+Extended textToNumber(std::string_view text);
 
 // The current template of formatWithTemplate: a private copy, and where the
 // scan for the next field starts (0 after setTemplate and after a field that
@@ -118,6 +119,6 @@ void setTemplate(TemplateState& state, std::string_view text);
 //     "##.##^^^^", 123 -> "·1.23E+02", "##.##^^^^", -123 -> "-1.23E+02".
 // The string fields "!", "&" and "\ \" take no number: run-time error 5.
 // An infinite or not-a-number value: run-time error 6.
-Text formatWithTemplate(TemplateState& state, long double value);
+Text formatWithTemplate(TemplateState& state, Extended value);
 
 }  // namespace taxameter

@@ -8,8 +8,8 @@
 
 namespace taxameter {
 
-Text numberToText(long double value, int significantDigits) {
-    if (!std::isfinite(value)) raiseError(errorNumber::overflow);
+Text numberToText(Extended value, int significantDigits) {
+    if (!isFinite(value)) raiseError(errorNumber::overflow);
     const int n = clampedDigits(significantDigits);
     const Expansion18 full = expansion18(value);
     if (full.digits == 0) return " 0";

@@ -3,21 +3,23 @@
 // 10^8 * 2^i for i = 0..9, each the nearest 80-bit extended value.
 #include <array>
 
+#include "services/format/extended.h"
+
 namespace taxameter {
 
 inline constexpr std::array<int, 10> storedTenExponents{8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096};
 
-inline constexpr std::array<long double, 10> storedPowersOfTen{
-    0xB.EBC200000000000p+23L,  // 10^8
-    0x8.E1BC9BF04000000p+50L,  // 10^16
-    0x9.DC5ADA82B70B59Ep+103L,  // 10^32
-    0xC.2781F49FFCFA6D5p+209L,  // 10^64
-    0x9.3BA47C980E98CE0p+422L,  // 10^128
-    0xA.A7EEBFB9DF9DE8Ep+847L,  // 10^256
-    0xE.319A0AEA60E91C7p+1697L,  // 10^512
-    0xC.976758681750C17p+3398L,  // 10^1024
-    0x9.E8B3B5DC53D5DE5p+6800L,  // 10^2048
-    0xC.46052028A20979Bp+13603L,  // 10^4096
+inline constexpr std::array<Extended, 10> storedPowersOfTen{
+    extendedFromParts(0xBEBC200000000000, -37),  // 10^8
+    extendedFromParts(0x8E1BC9BF04000000, -10),  // 10^16
+    extendedFromParts(0x9DC5ADA82B70B59E, 43),  // 10^32
+    extendedFromParts(0xC2781F49FFCFA6D5, 149),  // 10^64
+    extendedFromParts(0x93BA47C980E98CE0, 362),  // 10^128
+    extendedFromParts(0xAA7EEBFB9DF9DE8E, 787),  // 10^256
+    extendedFromParts(0xE319A0AEA60E91C7, 1637),  // 10^512
+    extendedFromParts(0xC976758681750C17, 3338),  // 10^1024
+    extendedFromParts(0x9E8B3B5DC53D5DE5, 6740),  // 10^2048
+    extendedFromParts(0xC46052028A20979B, 13543),  // 10^4096
 };
 
 }  // namespace taxameter

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "services/errors/text.h"
+#include "services/format/extended.h"
 
 namespace taxameter {
 
@@ -31,6 +32,6 @@ struct NumericField {
 NumericField readNumericField(std::string_view templateText, std::size_t at);
 
 // value (finite) written into the field, with "%" before it on overflow.
-Text formatField(const NumericField& field, long double value);
+Text formatField(const NumericField& field, Extended value);
 
 }  // namespace taxameter

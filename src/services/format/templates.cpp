@@ -26,7 +26,7 @@ void setTemplate(TemplateState& state, std::string_view text) {
     state.position = 0;
 }
 
-Text formatWithTemplate(TemplateState& state, long double value) {
+Text formatWithTemplate(TemplateState& state, Extended value) {
     const std::string_view t = state.templateText;
     Text result;
     const std::size_t fieldStart = copyLiteral(t, state.position, result);

@@ -2,7 +2,6 @@
 // begins with and yields 0 when there is none.
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
 
 #include "services/format/format.h"
@@ -19,7 +18,7 @@ constexpr int maxExponent = 9999;
 constexpr int magnitudeTooLarge = 4933;
 constexpr int largestFinitePower = 4932;
 
-constexpr std::array<long double, 8> exactPowersOfTen{1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L};
+constexpr std::array<Extended, 8> exactPowersOfTen{1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 
 bool isLeadingBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
@@ -32,7 +31,7 @@ int digitValue(char c) {
 }
 
 // The digits after "&": a 16-bit pattern in base 16, 8 or 2, taken as signed.
-long double basedNumber(std::string_view text) {
+Extended basedNumber(std::string_view text) {
     unsigned base = 8;
     if (!text.empty()) {
         switch (text.front()) {
@@ -49,18 +48,18 @@ long double basedNumber(std::string_view text) {
         const int digit = digitValue(c);
         if (digit < 0 || static_cast<unsigned>(digit) >= base) break;
         value = value * base + static_cast<unsigned>(digit);
-        if (value > 0xFFFFU) return 0.0L;
+        if (value > 0xFFFFU) return 0;
         anyDigit = true;
     }
-    if (!anyDigit) return 0.0L;
+    if (!anyDigit) return 0;
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
 }
 
 // 10^exponent (0..4932) in extended precision by binary decomposition: the
 // exact power for the low three bits, then one stored power per set bit,
 // smallest first.
-long double extendedPowerOfTen(int exponent) {
-    long double power = exactPowersOfTen[static_cast<std::size_t>(exponent & 7)];
+Extended extendedPowerOfTen(int exponent) {
+    Extended power = exactPowersOfTen[static_cast<std::size_t>(exponent & 7)];
     exponent >>= 3;
     for (std::size_t i = 0; exponent != 0; ++i, exponent >>= 1) {
         if ((exponent & 1) != 0) power *= storedPowersOfTen[i];
@@ -68,7 +67,7 @@ long double extendedPowerOfTen(int exponent) {
     return power;
 }
 
-long double scaleByPowerOfTen(long double digits, int exponent) {
+Extended scaleByPowerOfTen(Extended digits, int exponent) {
     if (exponent >= 0) return digits * extendedPowerOfTen(exponent);
     const int divisor = -exponent;
     // Results near the bottom of the range need a divisor above the largest
@@ -81,7 +80,7 @@ long double scaleByPowerOfTen(long double digits, int exponent) {
 
 }  // namespace
 
-long double textToNumber(std::string_view text) {
+Extended textToNumber(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && isLeadingBlank(text[i])) ++i;
     if (i < text.size() && text[i] == '&') return basedNumber(text.substr(i + 1));
@@ -122,15 +121,15 @@ long double textToNumber(std::string_view text) {
         exponent += negativeExponent ? -written : written;
     }
 
-    if (digits == 0) return 0.0L;
+    if (digits == 0) return 0;
     const int magnitude = significant + exponent;
-    long double value = 0.0L;
+    Extended value = 0;
     if (magnitude >= magnitudeTooLarge) {
-        value = std::ldexp(1.0L, 127);
+        value = extendedFromParts(std::uint64_t{1} << 63, 127 - 63);
     } else if (magnitude <= -magnitudeTooLarge) {
-        return 0.0L;
+        return 0;
     } else {
-        value = scaleByPowerOfTen(static_cast<long double>(digits), exponent);
+        value = scaleByPowerOfTen(static_cast<Extended>(digits), exponent);
     }
     return negative ? -value : value;
 }

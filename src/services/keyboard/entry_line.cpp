@@ -57,7 +57,7 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 }  // namespace
 
-long double enterNumber(Services& services, std::optional<std::string_view> prompt, bool questionMark,
+Extended enterNumber(Services& services, std::optional<std::string_view> prompt, bool questionMark,
                         bool stayOnLine) {
     ScreenState& screen = services.screen;
     EntryLine& entry = services.keyboard.entry;

@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "services/errors/text.h"
+#include "services/format/extended.h"
 
 namespace taxameter {
 
@@ -39,7 +40,7 @@ Text readKeys(Services& services, int count);
 // The prompted number entry: prompt (if any) and "? " (if questionMark),
 // then an edited line ended by Enter, then a line end unless stayOnLine.
 // "69.50" -> 69.5, "69,50" -> 69, "  12" -> 12, "abc" -> 0, "" -> 0.
-long double enterNumber(Services& services, std::optional<std::string_view> prompt, bool questionMark,
+Extended enterNumber(Services& services, std::optional<std::string_view> prompt, bool questionMark,
                         bool stayOnLine);
 
 // HH:MM:SS of the local clock, to the nearest second: 10:15:42.49 ->

@@ -1,0 +1,79 @@
+#pragma once
+// Extended: the precision the meter computes in. Every sum, product and
+// quotient of money is rounded to a 64-bit significand with the exponent
+// range of the 80-bit extended format (normal values 2^-16382 .. below
+// 2^16384, subnormals down to 2^-16445), to nearest with ties to even. The
+// digits a user sees depend on it: 7200.45 DM for 5 persons cost " 10.00063"
+// a second in this precision and " 10.00062" in double.
+//
+// Where long double is that format (x86-64 and 32-bit x86, the x87 unit) it
+// is long double. Everywhere else (64-bit ARM, where long double has a
+// 113-bit significand, or 53 bits on some systems; WebAssembly) it is
+// PortableExtended, a software type that gives the same bits; the build
+// option TAXAMETER_PORTABLE_EXTENDED selects it on x86-64 too.
+//
+// Code that works on Extended uses only the operators, the conversions and
+// the functions below, never <cmath>, so that both types serve.
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+
+#if defined(TAXAMETER_PORTABLE_EXTENDED) || LDBL_MANT_DIG != 64 || LDBL_MAX_EXP != 16384 || LDBL_MIN_EXP != -16381
+#define TAXAMETER_EXTENDED_IS_PORTABLE 1
+#include "services/format/portable_extended.h"
+#else
+#define TAXAMETER_EXTENDED_IS_PORTABLE 0
+#endif
+
+namespace taxameter {
+
+// |value| = significand * 2^exponent, the significand's top bit set; for 0
+// the significand is 0.
+struct BinaryParts {
+    std::uint64_t significand = 0;
+    int exponent = 0;
+};
+
+#if TAXAMETER_EXTENDED_IS_PORTABLE
+
+using Extended = PortableExtended;
+
+#else
+
+using Extended = long double;
+
+inline bool isNan(Extended x) { return std::isnan(x); }
+inline bool isInfinite(Extended x) { return std::isinf(x); }
+inline bool isFinite(Extended x) { return std::isfinite(x); }
+inline bool signBit(Extended x) { return std::signbit(x); }
+
+// value must be finite.
+inline BinaryParts binaryParts(Extended value) {
+    if (value == 0) return {};
+    int e = 0;
+    const Extended fraction = std::frexp(std::fabs(value), &e);  // |value| = fraction * 2^e
+    return {static_cast<std::uint64_t>(std::ldexp(fraction, 64)), e - 64};
+}
+
+namespace detail {
+constexpr long double powerOfTwo(int exponent) {
+    long double power = 1;
+    long double base = exponent < 0 ? 0.5L : 2.0L;
+    for (unsigned n = exponent < 0 ? 0U - static_cast<unsigned>(exponent) : static_cast<unsigned>(exponent); n != 0;) {
+        if ((n & 1) != 0) power *= base;
+        n >>= 1;
+        if (n != 0) base *= base;
+    }
+    return power;
+}
+}  // namespace detail
+
+// significand * 2^exponent, exact when the value has a normal or subnormal
+// representation; usable in constant expressions.
+constexpr Extended extendedFromParts(std::uint64_t significand, int exponent) {
+    return static_cast<long double>(significand) * detail::powerOfTwo(exponent);
+}
+
+#endif
+
+}  // namespace taxameter
