@@ -3,20 +3,22 @@
 #include <SDL2/SDL.h>
 #include <time.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <string>
 
 #include "platform/cp437.h"
 #include "platform/ega_colour.h"
+#include "platform/frame_blit.h"
+#include "platform/frame_pacer.h"
 #include "platform/key_mapping.h"
+#include "platform/local_clock.h"
 #include "platform/printer_ports.h"
 #include "platform/sdl_audio.h"
 #include "platform/signals.h"
 #include "platform/window_icon.h"
+#include "platform/window_settings.h"
 
 namespace taxameter {
 
@@ -25,23 +27,7 @@ namespace {
 constexpr const char* windowTitle = "Sitzungstaxameter";
 constexpr int defaultRefreshHz = 60;
 
-int integerSetting(const char* name, int fallback, int low, int high) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') return fallback;
-    char* end = nullptr;
-    const long parsed = std::strtol(value, &end, 10);
-    if (*end != '\0' || parsed < low || parsed > high) return fallback;
-    return static_cast<int>(parsed);
-}
-
 }  // namespace
-
-WindowSettings windowSettingsFromEnvironment() {
-    WindowSettings settings;
-    settings.scale = integerSetting("TAXAMETER_SCALE", 1, 1, 8);
-    settings.fullscreen = integerSetting("TAXAMETER_FULLSCREEN", 0, 0, 1) == 1;
-    return settings;
-}
 
 struct SdlPlatform::Impl {
     WindowSettings settings = windowSettingsFromEnvironment();
@@ -52,9 +38,7 @@ struct SdlPlatform::Impl {
     bool closed = false;
     bool repaint = false;
     std::uint64_t presentedVersion = 0;
-    bool presentedOnce = false;
-    Uint64 frameTicks = 0;   // performance-counter ticks per display frame
-    Uint64 lastPresent = 0;
+    FramePacer pacer;  // on the performance counter
     std::unique_ptr<PrinterPort> printer;
     SdlAudio audio;
     // TAXAMETER_TRACE=1: the first frame's wall-clock time and the rate of
@@ -123,63 +107,40 @@ void SdlPlatform::Impl::toggleFullscreen() {
     repaint = true;
 }
 
-// The plane through the palette into the window surface, scaled by the
-// largest whole factor that fits and centred, the rest black.
+// The plane through the palette into the window surface, letterboxed.
 void SdlPlatform::Impl::paint(const FrameView& frame) {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr) return;
-    Uint32 colours[16];
+    std::uint32_t colours[16];
     for (int i = 0; i < 16; ++i) {
         const Rgb rgb = egaColour(frame.palette[i]);
         colours[i] = SDL_MapRGB(surface->format, rgb.r, rgb.g, rgb.b);
     }
-    const int scale = std::max(1, std::min(surface->w / planeWidth, surface->h / planeHeight));
-    const int left = std::max(0, (surface->w - planeWidth * scale) / 2);
-    const int top = std::max(0, (surface->h - planeHeight * scale) / 2);
+    const Letterbox box = letterboxFor(surface->w, surface->h);
     SDL_LockSurface(surface);
-    if (left > 0 || top > 0) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    const int bytesPerPixel = surface->format->BytesPerPixel;
-    const int width = std::min(planeWidth * scale, surface->w - left);
-    for (int y = 0; y < planeHeight * scale && top + y < surface->h; ++y) {
-        auto* row = static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(top + y) * surface->pitch +
-                    static_cast<std::ptrdiff_t>(left) * bytesPerPixel;
-        const std::uint8_t* source = frame.pixels + static_cast<std::ptrdiff_t>(y / scale) * planeWidth;
-        // Each plane pixel once, repeated `scale` times: no division per
-        // pixel, and a plain store on the usual 32-bit surface.
-        for (int x = 0; x < width; ++source) {
-            const Uint32 colour = colours[*source & 15];
-            for (int repeat = 0; repeat < scale && x < width; ++repeat, ++x) {
-                Uint8* target = row + static_cast<std::ptrdiff_t>(x) * bytesPerPixel;
-                if (bytesPerPixel == 4) {
-                    std::memcpy(target, &colour, sizeof colour);
-                } else {
-                    SDL_memcpy(target, &colour, static_cast<std::size_t>(bytesPerPixel));
-                }
-            }
-        }
-    }
+    if (box.left > 0 || box.top > 0) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    const PixelTarget target{static_cast<std::uint8_t*>(surface->pixels), surface->pitch,
+                             surface->format->BytesPerPixel};
+    blitRows(frame.pixels, colours, box, target, 0, planeHeight);
     SDL_UnlockSurface(surface);
     SDL_UpdateWindowSurface(window);
 }
 
 void SdlPlatform::Impl::presentIfDue(const FrameView& frame) {
     if (window == nullptr) return;
-    const bool changed = !presentedOnce || frame.version != presentedVersion;
+    const bool changed = !pacer.presentedOnce || frame.version != presentedVersion;
     if (!changed && !repaint) return;
     const Uint64 now = SDL_GetPerformanceCounter();
-    // At most one present per display frame; the small slack keeps a wake-up
-    // at the frame boundary from just missing its frame.
-    if (presentedOnce && now - lastPresent < frameTicks - frameTicks / 8) return;
+    if (!presentAllowed(pacer, now)) return;
     paint(frame);
-    if (trace && !presentedOnce) {
+    if (trace && !pacer.presentedOnce) {
         timespec wall{};
         clock_gettime(CLOCK_REALTIME, &wall);
         std::fprintf(stderr, "first frame %lld\n", static_cast<long long>(wall.tv_sec) * 1000000000LL + wall.tv_nsec);
     }
     presentedVersion = frame.version;
-    presentedOnce = true;
     repaint = false;
-    lastPresent = now;
+    notePresent(pacer, now);
 }
 
 SdlPlatform::SdlPlatform() : impl_(std::make_unique<Impl>()) {
@@ -187,7 +148,7 @@ SdlPlatform::SdlPlatform() : impl_(std::make_unique<Impl>()) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     installSignalHandlers();
-    impl_->frameTicks = SDL_GetPerformanceFrequency() / defaultRefreshHz;
+    impl_->pacer = framePacer(SDL_GetPerformanceFrequency(), defaultRefreshHz);
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -232,10 +193,10 @@ bool SdlPlatform::openGraphics(std::string& whyNot) {
     }
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(p.window), &mode) == 0 && mode.refresh_rate > 0) {
-        p.frameTicks = SDL_GetPerformanceFrequency() / static_cast<Uint64>(mode.refresh_rate);
+        p.pacer = framePacer(SDL_GetPerformanceFrequency(), mode.refresh_rate);
     }
     SDL_StartTextInput();
-    p.presentedOnce = false;
+    p.pacer.presentedOnce = false;
     p.waits = 0;
     p.openedAt = SDL_GetPerformanceCounter();
     return true;
@@ -272,13 +233,9 @@ void SdlPlatform::waitForEvent(const FrameView& frame) {
     p.drainEvents();
     p.presentIfDue(frame);
     if (!p.queue.empty() || p.closed || terminationRequested()) return;
-    // Sleep until the next display frame begins. Frames are a fixed grid of
-    // the refresh interval, so a loop of waits wakes at most once per frame
-    // whether or not anything was presented.
+    // Sleep until the next display frame begins.
     const Uint64 now = SDL_GetPerformanceCounter();
-    const Uint64 nextFrame = now - now % p.frameTicks + p.frameTicks;
-    const Uint64 frequency = SDL_GetPerformanceFrequency();
-    const int milliseconds = std::max(1, static_cast<int>(((nextFrame - now) * 1000 + frequency - 1) / frequency));
+    const int milliseconds = sleepMilliseconds(p.pacer, now, nextFrameStart(p.pacer, now));
     // A plain sleep, not SDL_WaitEventTimeout: while that waits, every event
     // it takes sends a wake-up through a second X connection, and a wake-up
     // that reaches the server after the window is gone fails with BadWindow,
@@ -316,13 +273,7 @@ bool SdlPlatform::takeBreak() {
 
 bool SdlPlatform::quitRequested() { return impl_->closed || terminationRequested(); }
 
-ClockReading SdlPlatform::timeOfDay() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    tm local{};
-    localtime_r(&now.tv_sec, &local);
-    return ClockReading{local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(now.tv_nsec / 10000000)};
-}
+ClockReading SdlPlatform::timeOfDay() { return localTimeOfDay(); }
 
 PrinterPort& SdlPlatform::printerPort() {
     if (!impl_->printer) impl_->printer = openConfiguredPrinterPort();

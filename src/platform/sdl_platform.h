@@ -7,16 +7,7 @@
 
 #include "platform/platform.h"
 
-struct SDL_Window;
-struct SDL_Surface;
-
 namespace taxameter {
-
-struct WindowSettings {
-    int scale = 1;            // TAXAMETER_SCALE: 1..8
-    bool fullscreen = false;  // TAXAMETER_FULLSCREEN: 1
-};
-WindowSettings windowSettingsFromEnvironment();
 
 class SdlPlatform final : public Platform {
 public:

@@ -1,0 +1,35 @@
+#include "platform/frame_pacer.h"
+
+#include <algorithm>
+
+namespace taxameter {
+
+FramePacer framePacer(std::uint64_t ticksPerSecond, int refreshHz) {
+    FramePacer pacer;
+    pacer.ticksPerSecond = std::max<std::uint64_t>(1, ticksPerSecond);
+    pacer.frameTicks = std::max<std::uint64_t>(1, pacer.ticksPerSecond / static_cast<std::uint64_t>(std::max(1, refreshHz)));
+    return pacer;
+}
+
+bool presentAllowed(const FramePacer& pacer, std::uint64_t now) {
+    // The small slack keeps a wake-up at the frame boundary from just
+    // missing its frame.
+    return !pacer.presentedOnce || now - pacer.lastPresent >= pacer.frameTicks - pacer.frameTicks / 8;
+}
+
+void notePresent(FramePacer& pacer, std::uint64_t now) {
+    pacer.lastPresent = now;
+    pacer.presentedOnce = true;
+}
+
+std::uint64_t nextFrameStart(const FramePacer& pacer, std::uint64_t now) {
+    return now - now % pacer.frameTicks + pacer.frameTicks;
+}
+
+int sleepMilliseconds(const FramePacer& pacer, std::uint64_t now, std::uint64_t until) {
+    if (until <= now) return 1;
+    const std::uint64_t ms = ((until - now) * 1000 + pacer.ticksPerSecond - 1) / pacer.ticksPerSecond;
+    return static_cast<int>(std::max<std::uint64_t>(1, ms));
+}
+
+}  // namespace taxameter

@@ -1,0 +1,9 @@
+#pragma once
+// The local wall clock as a time of day with hundredths.
+#include "platform/platform.h"
+
+namespace taxameter {
+
+ClockReading localTimeOfDay();
+
+}  // namespace taxameter
