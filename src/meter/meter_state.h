@@ -24,7 +24,7 @@ struct MeterState {
 };
 
 // The amount read-out's digits in its layout (four integer digits, two
-// decimals); kept from pass to pass when the total's text cannot be split.
+// decimals), as the last pass showed them.
 struct SevenSegmentState {
     Text amountDigits;
 };

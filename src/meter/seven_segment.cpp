@@ -106,19 +106,39 @@ void drawDigit(Meter& meter, const ReadOut& readOut, int x0, float value) {
     }
 }
 
-// The total's text is a sign and digits, with or without a point. With the
-// point in position p (2 to 6) the read-out takes 6 - p zeros, the p - 2
-// integer digits and the next two decimals:
-//   " .01930556" -> "000001", " 7.5" -> "00075", " 12.3456" -> "001234",
-//   "-3.25" -> "000325", " 9999.99" -> "999999".
-// A whole number (" 12") or one of five or more integer digits
-// (" 12345.6") cannot be shown; the previous digits stay on purpose.
-void splitTotal(Text& amountDigits, const Text& totalText) {
-    for (std::size_t point = 2; point <= 6; ++point) {
-        if (midText(totalText, point, 1) != ".") continue;
-        amountDigits = Text(6 - point, '0') + midText(totalText, 2, point - 2) + midText(totalText, point + 1, 2);
-        return;
+// The total's text as numberToText writes it: a sign character, digits
+// with or without a point, perhaps an exponent. The read-out shows four
+// integer digits and two decimals of its magnitude, further decimals cut:
+//   " .01930556" -> "000001", " 7.5" -> "000750", "-3.25" -> "000325",
+//   " 12" -> "001200" (a whole number),
+//   " 1.5E+2" -> "015000", " 2.777778E-9" -> "000000" (exponent form),
+//   " 10000", " 12345.6", " 1E+15" -> "999999" (the display's full scale).
+Text amountDigitsOf(const Text& totalText) {
+    std::string digits;
+    int point = 0;  // digits before the point
+    bool seenPoint = false;
+    std::size_t k = 1;
+    for (; k < totalText.size(); ++k) {
+        const char c = totalText[k];
+        if (c == '.' && !seenPoint) {
+            seenPoint = true;
+        } else if (c >= '0' && c <= '9') {
+            // Leading zeros say nothing about the integer digits.
+            if (c == '0' && digits.empty() && !seenPoint) continue;
+            digits += c;
+            if (!seenPoint) ++point;
+        } else {
+            break;
+        }
     }
+    if (k < totalText.size() && totalText[k] == 'E') point += static_cast<int>(textToNumber(midText(totalText, k + 2, 5)));
+    if (point > 4 && digits.find_first_not_of('0') != std::string::npos) return Text(amountPositions, '9');
+    Text shown;
+    for (int position = point - 4; position < point + 2; ++position) {
+        const bool inDigits = position >= 0 && position < static_cast<int>(digits.size());
+        shown += inDigits ? digits[static_cast<std::size_t>(position)] : '0';
+    }
+    return shown;
 }
 
 void writeAmountLabels(Meter& meter) {
@@ -148,7 +168,7 @@ void drawClockReadOut(Meter& meter) {
 
 void drawAmountReadOut(Meter& meter) {
     Text& amountDigits = meter.readOuts.amountDigits;
-    splitTotal(amountDigits, meter.state.totalText);
+    amountDigits = amountDigitsOf(meter.state.totalText);
     std::array<float, amountPositions> values{};
     for (std::size_t k = 0; k < amountPositions; ++k) values[k] = characterValue(amountDigits, k + 1);
     int x0 = amountReadOut.x0;

@@ -4,6 +4,7 @@
 // persons in force, in exact decimal (integers of 10^-10 DM).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -54,10 +55,10 @@ std::string totalTextOf(std::int64_t total) {
     return text;
 }
 
-// The amount read-out of a total with decimals: four integer digits and two
-// decimals of its magnitude, cut, not rounded.
+// The amount read-out of a total: four integer digits and two decimals of
+// its magnitude, cut, not rounded; 9999,99 from 10,000 DM on.
 std::string amountOf(std::int64_t total) {
-    const std::int64_t cents = std::llabs(total) / (scale / 100);
+    const std::int64_t cents = std::min<std::int64_t>(std::llabs(total) / (scale / 100), 999'999);
     std::string digits = std::to_string(cents % 1'000'000 + 1'000'000).substr(1);
     return digits.substr(0, 4) + "," + digits.substr(4);
 }
@@ -109,11 +110,7 @@ TEST(LongMeeting, TwentyFourHoursAcrossMidnightAddEverySecondOnceAndKeepTheirMem
         if (nearMidnight || time.ends_with(":00")) {
             const ScreenState& screen = run.services.screen;
             ASSERT_EQ(clockShown(screen, 0), clockOf(time));
-            // A whole-number total has no point to cut at: the read-out keeps
-            // what it showed.
-            if (total % scale != 0) {
-                ASSERT_EQ(amountShown(screen, 0), amountOf(total));
-            }
+            ASSERT_EQ(amountShown(screen, 0), amountOf(total));
         }
 
         if (run.host.now() >= nextHour) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "meter/flow.h"
@@ -61,33 +62,62 @@ TEST(ClockReadOut, PaintsSegmentsThatGoOutInColourZero) {
     EXPECT_EQ(clockShown(r.run.services.screen), "11 11 11");
 }
 
-TEST(AmountReadOut, CutsFourIntegerDigitsAndTwoDecimalsOrKeepsThePrevious) {
+TEST(AmountReadOut, ShowsFourIntegerDigitsAndTwoDecimalsOfTheTotal) {
     struct Case {
         const char* totalText;
         const char* shown;
-        const char* amountDigits;
     };
-    // One meter, in this order: what cannot be split keeps what was shown.
     const std::vector<Case> cases = {
-        {"", "0000,00", ""},
-        {" 12", "0000,00", ""},
-        {" .01930556", "0000,01", "000001"},
-        {" 7.5", "0007,50", "00075"},
-        {" 12.3456", "0012,34", "001234"},
-        {" 123.456", "0123,45", "012345"},
-        {" 9999.99", "9999,99", "999999"},
-        {" 12", "9999,99", "999999"},
-        {" 12345.6", "9999,99", "999999"},
-        {"-3.25", "0003,25", "000325"},
-        {" .999", "0000,99", "000099"},
+        {"", "0000,00"},
+        {" 0", "0000,00"},
+        {" .01930556", "0000,01"},
+        {" 7.5", "0007,50"},
+        {" 12.3456", "0012,34"},
+        {" 123.456", "0123,45"},
+        {" 9999.99", "9999,99"},
+        // Decimals beyond the second are dropped, and the sign is not shown.
+        {" .999", "0000,99"},
+        {"-3.25", "0003,25"},
+        // Whole numbers: 40 persons at 90 DM add 1 DM a second, 20 persons
+        // 0.50 DM.
+        {" 1", "0001,00"},
+        {" 12", "0012,00"},
+        {" 3600", "3600,00"},
+        {"-7", "0007,00"},
+        // Exponent form: the digits of the value, not of the text.
+        {" 2.777778E-10", "0000,00"},
+        {" 2.777778E-9", "0000,00"},
+        {" 1.5E+2", "0150,00"},
+        {" 1.234E-1", "0000,12"},
+        {"-6.5E-3", "0000,00"},
+        // 10,000 DM and more: the full scale of four integer digits.
+        {" 10000", "9999,99"},
+        {" 12345.6", "9999,99"},
+        {" 15515.74", "9999,99"},
+        {"-12345.6", "9999,99"},
+        {" 1E+15", "9999,99"},
+        {" 1.234568E+20", "9999,99"},
     };
-    ReadOutRun r;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.totalText);
+        ReadOutRun r;
         r.meter.state.totalText = c.totalText;
         drawAmountReadOut(r.meter);
         EXPECT_EQ(amountShown(r.run.services.screen), c.shown);
-        EXPECT_EQ(r.meter.readOuts.amountDigits, c.amountDigits);
+    }
+}
+
+TEST(AmountReadOut, FollowsTheTotalFromPassToPass) {
+    // 20 persons at 90 DM, a second apart: every second total is whole.
+    ReadOutRun r;
+    for (const auto& [totalText, shown] : std::vector<std::pair<const char*, const char*>>{
+             {" .5", "0000,50"}, {" 1", "0001,00"}, {" 1.5", "0001,50"}, {" 2", "0002,00"},
+             {" 9999.5", "9999,50"}, {" 10000", "9999,99"}, {" 10000.5", "9999,99"}}) {
+        SCOPED_TRACE(totalText);
+        r.meter.state.totalText = totalText;
+        drawAmountReadOut(r.meter);
+        EXPECT_EQ(amountShown(r.run.services.screen), shown);
+        EXPECT_EQ(r.meter.readOuts.amountDigits, std::string(shown).erase(4, 1));
     }
 }
 
