@@ -3,6 +3,10 @@
 // and where a stop lands, never how long anything took.
 #include <gtest/gtest.h>
 
+#include <system_error>
+#include <thread>
+
+#include "services/errors/run_time_error.h"
 #include "tone_support.h"
 
 namespace taxameter::testing {
@@ -52,6 +56,30 @@ TEST(TonePlayerThread, DurationZeroStopsOnAStandardClockTick) {
     EXPECT_EQ(speaker.events[1].divisor, 11931);
     EXPECT_EQ(speaker.events[1].ticks % 32, 31u);
     EXPECT_EQ(speaker.events[2], speakerOffEvent);
+}
+
+// What std::thread throws when the system has no thread to give.
+int threadAttempts = 0;
+std::thread noThread(ToneState&) {
+    ++threadAttempts;
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+}
+
+TEST(TonePlayerThread, AThreadThatCannotStartLeavesTheRunSilent) {
+    RecordingSound speaker(true);
+    ToneState tones(speaker);
+    threadAttempts = 0;
+    tones.startThread = noThread;
+    // More tones than the queue holds: none waits for a player that is not
+    // there.
+    for (int i = 0; i < 300; ++i) playTone(tones, 440, 1);
+    queueBeep(tones);
+    playTone(tones, 0, 0);
+    finishTones(tones);
+    EXPECT_EQ(threadAttempts, 1);
+    EXPECT_EQ(speaker.events, Events{speakerFinishEvent});
+    // Arguments are still checked.
+    EXPECT_THROW(playTone(tones, 20, 1), RaisedError);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The tone player: what happens on each of its ticks, and the thread that
 // raises the ticks on a real speaker.
 #include <chrono>
+#include <system_error>
 #include <thread>
 
 #include "platform/sound_output.h"
@@ -83,10 +84,22 @@ ToneState::~ToneState() {
     if (player.joinable()) player.join();
 }
 
+std::thread startPlayerThread(ToneState& tones) { return std::thread(playerThread, std::ref(tones)); }
+
 void startPlayer(ToneState& tones) {
+    if (tones.silent) return;
+    if (tones.realTime && !tones.player.joinable()) {
+        // Without a thread nothing would play the queue, and every wait for
+        // it would hang: a speaker that cannot be driven is no speaker.
+        try {
+            tones.player = tones.startThread(tones);
+        } catch (const std::system_error&) {
+            tones.silent = true;
+            return;
+        }
+    }
     settlePlayer(tones, true);
     tones.sound->speakerOn();
-    if (tones.realTime && !tones.player.joinable()) tones.player = std::thread(playerThread, std::ref(tones));
 }
 
 void stopPlayer(ToneState& tones) {

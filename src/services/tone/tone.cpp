@@ -21,6 +21,7 @@ void queueTone(ToneState& tones, Tone tone) {
     // that follow each other faster than one tick must not drop the tones
     // that came before, so nothing waiting is ever thrown away.
     if (!tones.running) startPlayer(tones);
+    if (!tones.running) return;  // no player, no sound
     if (tones.count == toneQueueCapacity) ++tones.roomWaits;
     waitForPlayer(tones, held, [&] { return tones.count < toneQueueCapacity; });
     tones.queue[(tones.first + tones.count) % toneQueueCapacity] = tone;

@@ -32,6 +32,12 @@ struct Tone {
     std::uint32_t length = 0;   // player ticks, at least 1
 };
 
+struct ToneState;
+
+// Starts the player's thread; throws std::system_error when the system has
+// no thread to give (limits on processes, memory).
+std::thread startPlayerThread(ToneState& tones);
+
 // The tone queue and the player. Everything below `lock` is shared between
 // the caller's thread and the player's and is touched only with it held.
 struct ToneState {
@@ -63,6 +69,10 @@ struct ToneState {
 
     bool quitting = false;
     std::thread player;  // started with the first tone on a real speaker
+    // How the player's thread is started; tests make it fail.
+    std::thread (*startThread)(ToneState&) = startPlayerThread;
+    // The thread could not be started: the run goes on without sound.
+    bool silent = false;
 };
 
 // Queues a tone of `frequency` Hz for `duration` standard clock ticks

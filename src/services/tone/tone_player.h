@@ -7,7 +7,8 @@
 
 namespace taxameter {
 
-// Starts an idle player with the speaker on at the inaudible pitch.
+// Starts an idle player with the speaker on at the inaudible pitch. When the
+// player's thread cannot be started, the tones stay silent for the run.
 void startPlayer(ToneState& tones);
 // Switches the speaker off, stops the player and drops waiting tones.
 void stopPlayer(ToneState& tones);
