@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/quiet_stderr.h"
+
 namespace taxameter {
 
 namespace {
@@ -24,6 +26,7 @@ SdlAudio::~SdlAudio() {
 bool SdlAudio::open() {
     if (device_ != 0) return true;
     if (failed_) return false;
+    const QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         failed_ = true;
         return false;
@@ -50,6 +53,7 @@ bool SdlAudio::open() {
 
 void SdlAudio::close() {
     if (device_ == 0) return;
+    const QuietStandardError quiet;
     SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     device_ = 0;

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Without an audio device the tones keep their time in silence: the end
-# phase and the program's end go on as usual, with no error. Both ways of
-# having none: an audio driver that does not exist, and a real driver (ALSA)
-# whose device cannot be opened. ALSA's library writes its own complaint to
-# standard error then; nothing else may appear there.
+# phase and the program's end go on as usual, with no error and nothing on
+# standard error (the sound libraries' own complaints stay off it). Three
+# ways of having none: an audio driver that does not exist, a real driver
+# (ALSA) whose device cannot be opened, and SDL's own choice of driver on a
+# machine with no sound server, no sound card and no XDG_RUNTIME_DIR.
 source "$(dirname "$0")/lib.sh"
+unset XDG_RUNTIME_DIR
 start_x
-for driver in no-such-driver alsa; do
-    # ALSA takes its device from AUDIODEV; card 99 is never there.
-    SDL_AUDIODRIVER=$driver start_app AUDIODEV=hw:99,0
+for driver in no-such-driver alsa ""; do
+    # ALSA takes its device from AUDIODEV; card 99 is never there. No sound
+    # server listens at the PulseAudio address.
+    start_app SDL_AUDIODRIVER="$driver" AUDIODEV=hw:99,0 PULSE_SERVER="unix:$E2E_DIR/no-pulse"
     find_window
     type_text "69.50"; keys ctrl+g Return
     type_text "1"; keys Return
@@ -21,6 +24,6 @@ for driver in no-such-driver alsa; do
     keys Escape
     wait_exit 10
     expect_status 0
-    if grep -qv '^ALSA lib ' "$E2E_DIR/stderr"; then fail "$driver: unexpected output: $(cat "$E2E_DIR/stderr")"; fi
+    expect_quiet
 done
 echo "PASS no audio device"
