@@ -1,15 +1,11 @@
 // The entry dialog: hourly rate per person and number of persons, asked again
 // while the rate is 0, then two confirmation lines.
 #include "meter/flow.h"
-#include "meter/site.h"
-#include "services/format/format.h"
-#include "services/keyboard/keyboard.h"
-#include "services/screen/screen.h"
+#include "meter/service_calls.h"
 
 namespace taxameter {
 
 namespace {
-constexpr std::uint32_t siteFile = 2;
 constexpr const char* ratePrompt = "Stundensatz [z.B.: 69.50] ";
 constexpr const char* personsPrompt = "Wieviel Personen nehmen an der Sitzung teil  >";
 constexpr const char* startHint = "Eingabetaste startet die Konferenz-Berechnung !";
@@ -22,53 +18,34 @@ void entryDialog(Meter& meter) {
     MeterState& m = meter.state;
     setColours(s.screen, 15, 4);
     do {
-        SITE(meter);
-        moveCursor(s.screen, 7, 8);
+        moveCursor(meter, 7, 8);
         setColours(s.screen, 15, std::nullopt);
-        SITE(meter);
-        m.ratePerPerson = storeSingle(s.errors, enterNumber(s, ratePrompt, false, false));
-        checkPendingError(s.errors);
-        SITE(meter);
-        moveCursor(s.screen, 8, 8);
+        m.ratePerPerson = storeSingle(meter, enterNumber(meter, ratePrompt, false));
+        moveCursor(meter, 8, 8);
         setColours(s.screen, 15, std::nullopt);
-        SITE(meter);
-        m.persons = storeSingle(s.errors, enterNumber(s, personsPrompt, true, false));
-        checkPendingError(s.errors);
-        SITE(meter);
-        moveCursor(s.screen, 9, 8);
+        m.persons = storeSingle(meter, enterNumber(meter, personsPrompt, true));
+        moveCursor(meter, 9, 8);
         setColours(s.screen, 14, std::nullopt);
-        SITE(meter);
-        printText(s, startHint);
+        printText(meter, startHint);
         endLine(s);
         setColours(s.screen, 15, std::nullopt);
-        SITE(meter);
-        readKeys(s, 1);
+        readKeys(meter, 1);
     } while (m.ratePerPerson == 0.0F);
 
-    SITE(meter);
-    m.hourlyRateAll = storeSingle(s.errors, static_cast<Extended>(m.persons) * m.ratePerPerson);
-    checkPendingError(s.errors);
+    m.hourlyRateAll = storeSingle(meter, static_cast<Extended>(m.persons) * m.ratePerPerson);
 
     // The dialog rows are cleared by writing blanks over them.
-    SITE(meter);
-    moveCursor(s.screen, 7, 8);
-    SITE(meter);
-    printText(s, Text(68, ' '));
-    SITE(meter);
-    moveCursor(s.screen, 8, 8);
-    SITE(meter);
-    printText(s, Text(68, ' '));
-    SITE(meter);
-    moveCursor(s.screen, 9, 8);
-    SITE(meter);
-    printText(s, Text(47, ' '));
+    moveCursor(meter, 7, 8);
+    printText(meter, Text(68, ' '));
+    moveCursor(meter, 8, 8);
+    printText(meter, Text(68, ' '));
+    moveCursor(meter, 9, 8);
+    printText(meter, Text(47, ' '));
     endLine(s);
 
-    SITE(meter);
-    moveCursor(s.screen, 19, 10);
+    moveCursor(meter, 19, 10);
     setTemplate(s.templates, rateTemplate);
-    SITE(meter);
-    printText(s, formatWithTemplate(s.templates, m.ratePerPerson));
+    printText(meter, formatWithTemplate(s.templates, m.ratePerPerson));
     endLine(s);
     writePersonsLine(meter);
 }
@@ -76,11 +53,9 @@ void entryDialog(Meter& meter) {
 // The same line, at the same place, that "+" and "-" rewrite.
 void writePersonsLine(Meter& meter) {
     Services& s = meter.services;
-    SITE(meter);
-    moveCursor(s.screen, 20, 10);
+    moveCursor(meter, 20, 10);
     setTemplate(s.templates, personsTemplate);
-    SITE(meter);
-    printText(s, formatWithTemplate(s.templates, meter.state.persons));
+    printText(meter, formatWithTemplate(s.templates, meter.state.persons));
     endLine(s);
 }
 

@@ -6,15 +6,11 @@
 #include <string_view>
 
 #include "meter/flow.h"
-#include "meter/site.h"
-#include "services/draw/draw.h"
-#include "services/screen/screen.h"
+#include "meter/service_calls.h"
 
 namespace taxameter {
 
 namespace {
-
-constexpr std::uint32_t siteFile = 5;
 
 // Five rectangles one inside the other, each reached from the corner of the
 // one outside by a diagonal step. The pieces are joined with nothing between
@@ -65,30 +61,20 @@ Text joined(std::string_view first, std::span<const std::string_view> rest) {
 
 void drawFixedScreen(Meter& meter) {
     Services& s = meter.services;
-    SITE(meter);
-    runDrawCommands(s.screen, s.draw, joined(titlePanelOuter, innerPanelFrames));
-    for (const std::string_view commands : workingPanel) {
-        SITE(meter);
-        runDrawCommands(s.screen, s.draw, commands);
-    }
-    SITE(meter);
-    runDrawCommands(s.screen, s.draw, joined(statusPanelOuter, innerPanelFrames));
+    runDrawCommands(meter, joined(titlePanelOuter, innerPanelFrames));
+    for (const std::string_view commands : workingPanel) runDrawCommands(meter, commands);
+    runDrawCommands(meter, joined(statusPanelOuter, innerPanelFrames));
 
     meter.amountBoxPicture = joined(amountBoxPieces[0], std::span(amountBoxPieces).subspan(1));
-    SITE(meter);
-    runDrawCommands(s.screen, s.draw, joinTexts(amountBoxStart, makeSubPictureRef(s.draw, meter.amountBoxPicture)));
+    runDrawCommands(meter, joinTexts(amountBoxStart, makeSubPictureRef(s.draw, meter.amountBoxPicture)));
 
-    SITE(meter);
-    moveCursor(s.screen, 2, 2);
+    moveCursor(meter, 2, 2);
     // The key help below is written in this colour too: nothing sets another.
     setColours(s.screen, titleColour, std::nullopt);
-    SITE(meter);
-    printText(s, joinTexts(Text(titleLeadingBlanks, ' '), titleText));
+    printText(meter, joinTexts(Text(titleLeadingBlanks, ' '), titleText));
     for (const KeyHelp& help : keyHelp) {
-        SITE(meter);
-        moveCursor(s.screen, help.row, help.column);
-        SITE(meter);
-        printText(s, help.text);
+        moveCursor(meter, help.row, help.column);
+        printText(meter, help.text);
     }
 }
 

@@ -2,22 +2,17 @@
 
 #include <new>
 
-#include "meter/site.h"
+#include "meter/service_calls.h"
 #include "services/errors/program_end.h"
-#include "services/format/format.h"
-#include "services/keyboard/keyboard.h"
-#include "services/screen/screen.h"
 
 namespace taxameter {
 
 namespace {
-constexpr std::uint32_t siteFile = 1;
 constexpr char escape = 27;
 }  // namespace
 
 void startUp(Meter& meter) {
-    SITE(meter);
-    selectScreenMode(meter.services, 12);
+    selectScreenMode(meter, 12);
     drawFixedScreen(meter);
     meter.state.persons = 1.0F;
 }
@@ -27,19 +22,14 @@ PassOutcome meterPass(Meter& meter) {
     MeterState& m = meter.state;
     accumulateSecond(meter);
     setColours(s.screen, 4, 4);
-    SITE(meter);
-    m.passKey = pollKey(s);
+    m.passKey = pollKey(meter);
     if (m.passKey == Text(1, escape)) return PassOutcome::endMeeting;
     if (m.passKey == "p" || m.passKey == "P") return PassOutcome::pause;
     if (m.passKey == "-") {
-        SITE(meter);
-        m.persons = storeSingle(s.errors, static_cast<Extended>(m.persons) - 1);
-        checkPendingError(s.errors);
+        m.persons = storeSingle(meter, static_cast<Extended>(m.persons) - 1);
         updatePersons(meter);
     } else if (m.passKey == "+") {
-        SITE(meter);
-        m.persons = storeSingle(s.errors, static_cast<Extended>(m.persons) + 1);
-        checkPendingError(s.errors);
+        m.persons = storeSingle(meter, static_cast<Extended>(m.persons) + 1);
         updatePersons(meter);
     }
     drawClockReadOut(meter);
@@ -48,14 +38,10 @@ PassOutcome meterPass(Meter& meter) {
 }
 
 void pauseMeter(Meter& meter) {
-    Services& s = meter.services;
-    SITE(meter);
-    pollKey(s);  // a key typed ahead (a second "P") is discarded
-    SITE(meter);
-    while (!keyAvailable(s)) {
+    pollKey(meter);  // a key typed ahead (a second "P") is discarded
+    while (!keyAvailable(meter)) {
     }
-    SITE(meter);
-    pollKey(s);  // the key that ends the pause has no other effect
+    pollKey(meter);  // the key that ends the pause has no other effect
 }
 
 void updatePersons(Meter& meter) {
@@ -63,9 +49,7 @@ void updatePersons(Meter& meter) {
     MeterState& m = meter.state;
     setColours(s.screen, 15, std::nullopt);
     writePersonsLine(meter);
-    SITE(meter);
-    m.hourlyRateAll = storeSingle(s.errors, static_cast<Extended>(m.persons) * m.ratePerPerson);
-    checkPendingError(s.errors);
+    m.hourlyRateAll = storeSingle(meter, static_cast<Extended>(m.persons) * m.ratePerPerson);
     perSecondFromRate(meter);
 }
 
@@ -86,8 +70,7 @@ void runMeterLoop(Meter& meter) {
 void shutDown(Meter& meter) {
     Services& s = meter.services;
     clearScreen(s.screen);
-    SITE(meter);
-    selectScreenMode(s, 0);
+    selectScreenMode(meter, 0);
     clearScreen(s.screen);
 }
 
@@ -95,6 +78,11 @@ int runMeeting(Services& services) {
     Meter meter(services);
     return runMeeting(meter);
 }
+
+namespace {
+// The report names the meter's latest call that can fail.
+void noteLocation(Meter& meter) { meter.services.errors.location = siteLocation(meter.lastCall); }
+}  // namespace
 
 int runMeeting(Meter& meter) {
     Services& services = meter.services;
@@ -105,13 +93,17 @@ int runMeeting(Meter& meter) {
         runMeterLoop(meter);
         endPhase(meter);
         shutDown(meter);
+        noteLocation(meter);
         return endProgram(services);
     } catch (const RaisedError& error) {
+        noteLocation(meter);
         return reportError(services, error.number);
     } catch (const NormalEnd&) {
+        noteLocation(meter);
         return endProgram(services);
     } catch (const std::bad_alloc&) {
         // The text memory could not grow.
+        noteLocation(meter);
         return reportError(services, errorNumber::outOfMemory);
     }
 }

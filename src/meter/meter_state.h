@@ -1,5 +1,7 @@
 #pragma once
 // The meter's one record and the context its operations act on.
+#include <cstdint>
+
 #include "services/errors/text.h"
 #include "services/services.h"
 
@@ -29,14 +31,22 @@ struct SevenSegmentState {
     Text amountDigits;
 };
 
+// Where the meter's latest call that can fail was made (meter/site.h).
+struct CallPlace {
+    const char* file = nullptr;
+    std::uint_least32_t line = 0;
+};
+
 // What every operation of the meter works on: its record, the seven-segment
-// read-outs' own field, the amount box picture, and the services.
+// read-outs' own field, the amount box picture, the services, and the place
+// an error is reported at.
 struct Meter {
     explicit Meter(Services& runServices) : services(runServices) {}
     Services& services;
     MeterState state;
     SevenSegmentState readOuts;
     Text amountBoxPicture;
+    CallPlace lastCall;
 };
 
 }  // namespace taxameter

@@ -8,17 +8,11 @@
 #include <string_view>
 
 #include "meter/flow.h"
-#include "meter/site.h"
-#include "services/draw/draw.h"
-#include "services/format/format.h"
-#include "services/keyboard/keyboard.h"
-#include "services/screen/screen.h"
+#include "meter/service_calls.h"
 
 namespace taxameter {
 
 namespace {
-
-constexpr std::uint32_t siteFile = 4;
 
 // Digit values 0 to 9, and 10 for a position with no segment lit.
 constexpr int blankDigit = 10;
@@ -83,7 +77,6 @@ float characterValue(const Text& text, std::size_t k) {
 }
 
 void drawDigit(Meter& meter, const ReadOut& readOut, int x0, float value) {
-    ScreenState& screen = meter.services.screen;
     const std::string_view pattern = digitPatterns[static_cast<std::size_t>(value)];
     // Both colours are made once per digit: building the optional anew for
     // each segment stored it in two halves and then read it back whole,
@@ -97,11 +90,10 @@ void drawDigit(Meter& meter, const ReadOut& readOut, int x0, float value) {
         const auto y1 = static_cast<float>(readOut.y0 + segment.y1);
         const auto x2 = static_cast<float>(x0 + segment.x2);
         const auto y2 = static_cast<float>(readOut.y0 + segment.y2);
-        SITE(meter);
         if (segment.filledBox) {
-            drawFilledBox(screen, x1, y1, x2, y2, colour);
+            drawFilledBox(meter, x1, y1, x2, y2, colour);
         } else {
-            drawLine(screen, x1, y1, x2, y2, colour);
+            drawLine(meter, x1, y1, x2, y2, colour);
         }
     }
 }
@@ -145,10 +137,8 @@ void writeAmountLabels(Meter& meter) {
     Services& s = meter.services;
     setColours(s.screen, labelColour, std::nullopt);
     for (const Label& label : amountLabels) {
-        SITE(meter);
-        moveCursor(s.screen, label.row, label.column);
-        SITE(meter);
-        printText(s, label.text);
+        moveCursor(meter, label.row, label.column);
+        printText(meter, label.text);
         endLine(s);
     }
 }
@@ -156,8 +146,7 @@ void writeAmountLabels(Meter& meter) {
 }  // namespace
 
 void drawClockReadOut(Meter& meter) {
-    SITE(meter);
-    const Text clock = timeOfDayText(meter.services);
+    const Text clock = timeOfDayText(meter);
     int x0 = clockReadOut.x0;
     for (const std::size_t character : clockCharacters) {
         const float value = character == 0 ? static_cast<float>(blankDigit) : characterValue(clock, character);

@@ -4,6 +4,7 @@
 #include <limits>
 #include <regex>
 
+#include "meter/service_calls.h"
 #include "services/errors/program_end.h"
 #include "services/errors/run_time_error.h"
 #include "services/errors/text.h"
@@ -16,6 +17,21 @@ TEST(ErrorReport, NamesTheNumberAndTheLocationUnlessItIs0) {
     EXPECT_EQ(errorReportLine(57, 61042), "Error 57 at pgm-ctr: 61042");
     EXPECT_EQ(errorReportLine(5, 0), "Error 5");
     EXPECT_EQ(errorReportLine(255, 4294967295U), "Error 255 at pgm-ctr: 4294967295");
+}
+
+TEST(ErrorLocations, AreTheFileNumberTimes10000PlusTheLineOfTheCall) {
+    EXPECT_EQ(siteLocation({"/home/build/src/meter/results.cpp", 1042}), 61042U);
+    EXPECT_EQ(siteLocation({"flow.cpp", 7}), 10007U);
+    EXPECT_EQ(siteLocation({"seven_segment.cpp", 9999}), 49999U);
+    EXPECT_EQ(siteLocation({"src/meter/other.cpp", 7}), 7U);
+    EXPECT_EQ(siteLocation({}), 0U);
+
+    // A call made from the meter notes its own line, also when it fails.
+    WholeRun run;
+    const auto line = static_cast<std::uint_least32_t>(__LINE__ + 1);
+    EXPECT_THROW(moveCursor(run.meter, 0, 1), RaisedError);
+    EXPECT_EQ(run.meter.lastCall.line, line);
+    EXPECT_EQ(siteLocation(run.meter.lastCall), line);
 }
 
 TEST(CheckedArithmetic, RecordsTheFirstFaultAndGoesOn) {

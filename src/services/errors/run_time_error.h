@@ -3,7 +3,7 @@
 //
 // A service that fails calls raiseError(number), which throws RaisedError.
 // Nothing catches it on the way: the exception unwinds every object up to
-// the program's top level (runProgram), which writes the report and ends.
+// the program's top level (runMeeting), which writes the report and ends.
 // Arithmetic faults are different: the checked operations below only record
 // them in RunTimeError::pendingNumber, and checkPendingError raises them at the
 // end of the statement.
@@ -16,8 +16,8 @@ namespace taxameter {
 struct RunTimeError {
     std::uint8_t number = 0;
     // Where the failing service was called or the failing statement ended.
-    // The meter keeps it current through MeterSite (meter/site.h); 0 means
-    // "no place known" and leaves the location out of the report.
+    // The meter sets it from its latest call (meter/site.h) before the
+    // report; 0 means "no place known" and leaves it out of the report.
     std::uint32_t location = 0;
     std::uint8_t pendingNumber = 0;
 };
@@ -42,7 +42,7 @@ struct RaisedError {
 };
 
 // Thrown by every normal end that happens inside a service: the break key,
-// a closed window, SIGTERM/SIGHUP. Caught by runProgram, which ends the
+// a closed window, SIGTERM/SIGHUP. Caught by runMeeting, which ends the
 // program as endProgram does.
 struct NormalEnd {};
 
