@@ -64,9 +64,10 @@ public:
     virtual bool keyWaiting() = 0;
     virtual HostKey takeKey() = 0;  // only when keyWaiting()
     virtual void discardKeys() = 0;
-    // True once per press of the break key (Ctrl+Pause, SIGINT).
+    // True once per press of the break key (Ctrl+Pause).
     virtual bool takeBreak() = 0;
-    // True from the moment the window was closed or SIGTERM/SIGHUP arrived.
+    // True from the moment the window was closed or SIGINT, SIGTERM or
+    // SIGHUP arrived.
     virtual bool quitRequested() = 0;
 
     // Local time of day with hundredths.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <deque>
 #include <string>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/ega_colour.h"
@@ -232,7 +233,7 @@ void SdlPlatform::waitForEvent(const FrameView& frame) {
     ++p.waits;
     p.drainEvents();
     p.presentIfDue(frame);
-    if (!p.queue.empty() || p.closed || terminationRequested()) return;
+    if (!p.queue.empty() || p.closed || quitSignalled()) return;
     // Sleep until the next display frame begins.
     const Uint64 now = SDL_GetPerformanceCounter();
     const int milliseconds = sleepMilliseconds(p.pacer, now, nextFrameStart(p.pacer, now));
@@ -265,13 +266,9 @@ void SdlPlatform::discardKeys() {
 // times a pass, and each drain costs a read of the X connection. pump and
 // the waits take events at least once a pass, so a break is still seen at
 // the next text output or key read after it arrived.
-bool SdlPlatform::takeBreak() {
-    const bool pressed = impl_->breakPressed || takeInterruptSignal();
-    impl_->breakPressed = false;
-    return pressed;
-}
+bool SdlPlatform::takeBreak() { return std::exchange(impl_->breakPressed, false); }
 
-bool SdlPlatform::quitRequested() { return impl_->closed || terminationRequested(); }
+bool SdlPlatform::quitRequested() { return impl_->closed || quitSignalled(); }
 
 ClockReading SdlPlatform::timeOfDay() { return localTimeOfDay(); }
 

@@ -1,39 +1,34 @@
 #include "platform/signals.h"
 
+#include <atomic>
 #include <csignal>
 
 namespace taxameter {
 
 namespace {
-// A signal handler can only reach static storage; these two flags are the
-// whole of it, written by the handler and read by the program's thread.
-volatile std::sig_atomic_t interruptPending = 0;
-volatile std::sig_atomic_t terminationPending = 0;
+// A signal handler can only reach static storage; this flag is the whole of
+// it, set by the handler and read by the program's threads. Lock-free, so
+// the handler never waits on a lock the interrupted thread holds.
+std::atomic<bool> quitPending{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
-extern "C" void onInterrupt(int) { interruptPending = 1; }
-extern "C" void onTermination(int) { terminationPending = 1; }
+extern "C" void onQuitSignal(int) { quitPending.store(true, std::memory_order_relaxed); }
 }  // namespace
 
 void installSignalHandlers() {
+    // No SA_RESTART: a wait in a system call (a printer that does not take
+    // its byte, a FIFO nobody reads) returns with EINTR, and the caller sees
+    // the request at once instead of at the wait's end.
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
-    action.sa_handler = onInterrupt;
+    action.sa_handler = onQuitSignal;
     sigaction(SIGINT, &action, nullptr);
-    action.sa_handler = onTermination;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGHUP, &action, nullptr);
-    // A printer device whose reader has gone (a FIFO, a closed pipe) must
-    // fail the write with an I/O error rather than kill the process.
     action.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &action, nullptr);
 }
 
-bool takeInterruptSignal() {
-    if (interruptPending == 0) return false;
-    interruptPending = 0;
-    return true;
-}
-
-bool terminationRequested() { return terminationPending != 0; }
+bool quitSignalled() { return quitPending.load(std::memory_order_relaxed); }
 
 }  // namespace taxameter

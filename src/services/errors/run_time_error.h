@@ -42,7 +42,7 @@ struct RaisedError {
 };
 
 // Thrown by every normal end that happens inside a service: the break key,
-// a closed window, SIGTERM/SIGHUP. Caught by runMeeting, which ends the
+// a closed window, SIGINT/SIGTERM/SIGHUP. Caught by runMeeting, which ends the
 // program as endProgram does.
 struct NormalEnd {};
 

@@ -9,12 +9,12 @@ struct Services;
 
 // Takes the host's break presses into KeyboardState::breakRequested; if it is
 // set, clears it, discards every queued key and ends the program as its
-// normal end does (throws NormalEnd). A closed window or SIGTERM/SIGHUP end
+// normal end does (throws NormalEnd). A closed window or SIGINT/SIGTERM/SIGHUP end
 // the program here too.
 void checkBreak(Services& services);
 
 // Ends the program (throws NormalEnd) when the host asks to quit: the window
-// was closed, or SIGTERM/SIGHUP arrived. Checked by every key service, so
+// was closed, or SIGINT/SIGTERM/SIGHUP arrived. Checked by every key service, so
 // the close button works in every phase, the pause included.
 void checkQuit(Services& services);
 
