@@ -111,6 +111,7 @@ void endPhase(Meter& meter) {
     writeAt(meter, 29, 5, printerQuestion, false);
     const Text answer = readKeys(meter, 1);
     if (answer == "n" || answer == "N") return;
+    printerMeetingStart(s, meter.state.startTimeText);
     printReport(meter);
 }
 

@@ -53,31 +53,57 @@ std::string cp437ToUtf8(std::string_view bytes) {
     return out;
 }
 
-std::optional<char32_t> firstUtf8Character(std::string_view utf8) {
+namespace {
+
+// The first character of `utf8` and its length in bytes; none (length 1)
+// when it is malformed.
+std::optional<char32_t> decodeUtf8(std::string_view utf8, std::size_t& length) {
+    length = 1;
     if (utf8.empty()) return std::nullopt;
     const auto lead = static_cast<unsigned char>(utf8[0]);
-    int length = 0;
+    std::size_t size = 0;
     char32_t c = 0;
     if (lead < 0x80) return lead;
     if ((lead & 0xE0) == 0xC0) {
-        length = 2;
+        size = 2;
         c = lead & 0x1F;
     } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
+        size = 3;
         c = lead & 0x0F;
     } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
+        size = 4;
         c = lead & 0x07;
     } else {
         return std::nullopt;
     }
-    if (utf8.size() < static_cast<std::size_t>(length)) return std::nullopt;
-    for (int i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(utf8[static_cast<std::size_t>(i)]);
+    if (utf8.size() < size) return std::nullopt;
+    for (std::size_t i = 1; i < size; ++i) {
+        const auto next = static_cast<unsigned char>(utf8[i]);
         if ((next & 0xC0) != 0x80) return std::nullopt;
         c = (c << 6) | (next & 0x3F);
     }
+    length = size;
     return c;
+}
+
+}  // namespace
+
+std::optional<char32_t> firstUtf8Character(std::string_view utf8) {
+    std::size_t length = 0;
+    return decodeUtf8(utf8, length);
+}
+
+std::string utf8ToCp437(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    while (!utf8.empty()) {
+        std::size_t length = 0;
+        const std::optional<char32_t> c = decodeUtf8(utf8, length);
+        const std::optional<std::uint8_t> code = c ? unicodeToCp437(*c) : std::nullopt;
+        out.push_back(static_cast<char>(code.value_or('?')));
+        utf8.remove_prefix(length);
+    }
+    return out;
 }
 
 }  // namespace taxameter

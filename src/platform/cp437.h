@@ -15,6 +15,11 @@ std::optional<std::uint8_t> unicodeToCp437(char32_t character);
 // characters); 128..255 become their UTF-8 characters (196 -> U+2500).
 std::string cp437ToUtf8(std::string_view bytes);
 
+// The reverse, for texts of the system (file names, its error messages)
+// shown where code page 437 is expected: a character that code page 437
+// lacks, or a malformed byte, becomes "?".
+std::string utf8ToCp437(std::string_view utf8);
+
 // The first character of a UTF-8 text, or none when it is malformed.
 std::optional<char32_t> firstUtf8Character(std::string_view utf8);
 

@@ -7,12 +7,21 @@
 // writing byte by byte costs no request per byte; a failing connection shows
 // on the byte at which the buffer is sent, and the last part of the document
 // is confirmed by finish().
+//
+// The port talks to the server over a connection of its own, whose waits
+// are bounded: libcups calls back every tenth of a second while it waits
+// for the server, and the port gives up at the wait's limit or when the
+// program is asked to end. (libcups' shared connection would wait a minute
+// at a time, again and again, for a server that has stopped answering.)
 #include <cups/cups.h>
+#include <time.h>
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "platform/port_wait.h"
 #include "platform/printer_ports.h"
 
 namespace taxameter {
@@ -27,61 +36,156 @@ constexpr const char* documentFormat = "text/plain;charset=utf-8";
 // a queue that wants one refuses the job instead.
 const char* noPassword(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
 
+// The date (DD.MM.YYYY) of the most recent moment, at or before now, whose
+// local time of day is `timeOfDay` (HH:MM:SS): a meeting that began before
+// midnight and is printed after it began yesterday.
+std::string dateOfStart(std::string_view timeOfDay) {
+    time_t now = ::time(nullptr);
+    tm local{};
+    localtime_r(&now, &local);
+    int hours = 0, minutes = 0, seconds = 0;
+    const std::string text(timeOfDay);
+    if (std::sscanf(text.c_str(), "%d:%d:%d", &hours, &minutes, &seconds) == 3 &&
+        (hours * 60 + minutes) * 60 + seconds > (local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) {
+        now -= 24 * 3600;
+        localtime_r(&now, &local);
+    }
+    char date[40];
+    std::snprintf(date, sizeof date, "%02d.%02d.%04d", local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);
+    return date;
+}
+
 class CupsPort final : public PrinterPort {
 public:
-    explicit CupsPort(std::string queue) : queue_(std::move(queue)) {}
+    CupsPort(std::string queue, PortWaits waits) : queue_(std::move(queue)), waits_(std::move(waits)), wait_(waits_) {}
     ~CupsPort() override { finish(); }
     CupsPort(const CupsPort&) = delete;
     CupsPort& operator=(const CupsPort&) = delete;
 
     unsigned sendByte(std::uint8_t byte) override {
         if (!documentOpen_) {
-            if (const unsigned status = beginJob(); status != portStatus::ok) return status;
+            if (const unsigned status = beginJob(); status != portStatus::ok) {
+                disconnect();
+                return status;
+            }
         }
         const char raw = static_cast<char>(byte);
         const std::string utf8 = cp437ToUtf8(std::string_view(&raw, 1));
-        if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, utf8.data(), utf8.size()) != HTTP_STATUS_CONTINUE) {
-            return portStatus::ioError;
+        wait_.begin(waits_.byteTimeOut);
+        if (cupsWriteRequestData(http_, utf8.data(), utf8.size()) != HTTP_STATUS_CONTINUE) {
+            return serverFailure(portStatus::ioError);
         }
         return portStatus::ok;
     }
 
     unsigned finish() override {
-        if (!documentOpen_) return portStatus::ok;
+        if (!documentOpen_) return disconnect();
         documentOpen_ = false;
-        return cupsFinishDocument(CUPS_HTTP_DEFAULT, destination_.c_str()) == IPP_STATUS_OK ? portStatus::ok
-                                                                                           : portStatus::ioError;
+        wait_.begin(waits_.byteTimeOut);
+        unsigned status = portStatus::ok;
+        if (cupsFinishDocument(http_, destination_.c_str()) != IPP_STATUS_OK) status = serverFailure(portStatus::ioError);
+        // Asked to end while the server kept us waiting: the user chose to
+        // end; what the server has taken stays with it.
+        if (wait_.quit()) status = portStatus::ok;
+        disconnect();
+        return status;
     }
 
+    std::string failure() const override { return failure_; }
+
+    void setMeetingStart(std::string_view timeOfDay) override { meetingStart_ = timeOfDay; }
+
 private:
-    // No destination (none named, none by default, or no server to ask) is
-    // a printer that never takes the byte; a server that will not take the
-    // job is an I/O error.
+    static int onWait(http_t*, void* self) { return static_cast<CupsPort*>(self)->wait_.goOn() ? 1 : 0; }
+
+    std::string printerName() const {
+        if (!destination_.empty()) return "cups:" + destination_;
+        return queue_.empty() ? std::string("(the default CUPS destination)") : "cups:" + queue_;
+    }
+
+    // A call that failed: a wait that ran out is a time-out, naming the
+    // server; otherwise libcups' own reason with `status`.
+    unsigned serverFailure(unsigned status) {
+        if (wait_.expired()) {
+            failure_ = portFailure(printerName(), std::string("the server ") + server_ + " did not answer within " +
+                                                      durationText(wait_.limit()));
+            return portStatus::timeOut;
+        }
+        failure_ = portFailure(printerName(), cupsLastErrorString());
+        return wait_.quit() ? portStatus::timeOut : status;
+    }
+
+    unsigned disconnect() {
+        if (http_ != nullptr) httpClose(http_);
+        http_ = nullptr;
+        return portStatus::ok;
+    }
+
+    // No server, no destination (none named, none by default), or a server
+    // that does not answer in time: a printer that never takes the byte. A
+    // server that will not take the job: an I/O error.
     unsigned beginJob() {
         cupsSetPasswordCB2(noPassword, nullptr);
-        cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue_.empty() ? nullptr : queue_.c_str(), nullptr);
-        if (dest == nullptr) return portStatus::timeOut;
+        server_ = cupsServer();
+        wait_.begin(waits_.serverTimeOut);
+        http_ = httpConnect2(server_.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                             static_cast<int>(waits_.serverTimeOut.count()), nullptr);
+        if (http_ == nullptr) {
+            failure_ = portFailure(printerName(), "cannot reach the server " + server_ + ": " + cupsLastErrorString());
+            return portStatus::timeOut;
+        }
+        httpSetTimeout(http_, std::chrono::duration<double>(PortWait::slice).count(), onWait, this);
+        // First a question every server answers at once. Only a server
+        // known to answer is asked for the destination: when that lookup
+        // fails, libcups searches on over its shared connection, whose waits
+        // are not ours.
+        ipp_t* answer = cupsDoRequest(http_, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+        if (answer == nullptr) {
+            serverFailure(portStatus::timeOut);
+            return portStatus::timeOut;
+        }
+        ippDelete(answer);
+        cups_dest_t* dest = cupsGetNamedDest(http_, queue_.empty() ? nullptr : queue_.c_str(), nullptr);
+        if (dest == nullptr) {
+            serverFailure(portStatus::timeOut);
+            return portStatus::timeOut;
+        }
         destination_ = dest->name;
+        // The destination's options, its saved ones (lpoptions) among them,
+        // go with the job, as lp sends them.
+        const std::string title =
+            meetingStart_.empty() ? jobTitle : std::string(jobTitle) + " " + dateOfStart(meetingStart_) + " " + meetingStart_;
+        const int job = cupsCreateJob(http_, destination_.c_str(), title.c_str(), dest->num_options, dest->options);
         cupsFreeDests(1, dest);
-        const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, destination_.c_str(), jobTitle, 0, nullptr);
-        if (job == 0) return portStatus::ioError;
-        if (cupsStartDocument(CUPS_HTTP_DEFAULT, destination_.c_str(), job, documentName, documentFormat, 1) !=
+        if (job == 0) return serverFailure(portStatus::ioError);
+        wait_.begin(waits_.serverTimeOut);
+        if (cupsStartDocument(http_, destination_.c_str(), job, documentName, documentFormat, 1) !=
             HTTP_STATUS_CONTINUE) {
+            const unsigned status = serverFailure(portStatus::ioError);
             // A job without a document would wait on the server for one.
-            cupsCancelJob2(CUPS_HTTP_DEFAULT, destination_.c_str(), job, 0);
-            return portStatus::ioError;
+            wait_.begin(waits_.serverTimeOut);
+            cupsCancelJob2(http_, destination_.c_str(), job, 0);
+            return status;
         }
         documentOpen_ = true;
         return portStatus::ok;
     }
 
     std::string queue_;
+    PortWaits waits_;
+    PortWait wait_;
+    std::string server_;
     std::string destination_;
+    std::string meetingStart_;
+    std::string failure_;
+    http_t* http_ = nullptr;
     bool documentOpen_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<PrinterPort> makeCupsPort(std::string queue) { return std::make_unique<CupsPort>(std::move(queue)); }
+std::unique_ptr<PrinterPort> makeCupsPort(std::string queue, PortWaits waits) {
+    return std::make_unique<CupsPort>(std::move(queue), std::move(waits));
+}
 
 }  // namespace taxameter

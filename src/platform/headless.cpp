@@ -8,7 +8,9 @@ namespace taxameter {
 unsigned RecordingPrinterPort::sendByte(std::uint8_t byte) {
     const bool failing = bytes.size() >= failFromByte;
     bytes.push_back(static_cast<char>(byte));
-    return failing ? failStatus : portStatus::ok;
+    if (!failing) return portStatus::ok;
+    if (whileFailing) whileFailing();
+    return failStatus;
 }
 
 HeadlessPlatform::HeadlessPlatform(ClockReading start, Time step) : start_(start), step_(step) {}

@@ -6,6 +6,7 @@
 // waitForEvent), so a meeting of an hour runs in a fraction of a second.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ public:
         ++finishCalls;
         return finishStatus;
     }
+    std::string failure() const override { return failureText; }
+    void setMeetingStart(std::string_view timeOfDay) override { meetingStart = timeOfDay; }
 
     std::string bytes;
     int finishCalls = 0;
@@ -32,6 +35,12 @@ public:
     unsigned failStatus = portStatus::ok;
     // Status reported for ending the job.
     unsigned finishStatus = portStatus::ok;
+    // Called as a failing status is reported: what happens while the port
+    // waits for its printer.
+    std::function<void()> whileFailing;
+    // What failure() says.
+    std::string failureText;
+    std::string meetingStart;
 };
 
 class HeadlessPlatform final : public Platform {
@@ -48,6 +57,8 @@ public:
     void pressExtended(Time at, std::uint8_t scan) { pressKey(at, HostKey{0, scan}); }
     void pressBreak(Time at);
     void closeWindow(Time at);
+    // The window's close button at this moment, from inside a host call.
+    void closeNow() { closed_ = true; }
     // With nothing left in the script, a wait this long closes the window,
     // so a test never hangs.
     Time idleLimit = 3600 * second;

@@ -1,6 +1,8 @@
 #pragma once
 // The first parallel printer as the host reaches it.
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace taxameter {
 
@@ -24,6 +26,14 @@ public:
     // ending it: a spooled job is only confirmed when it is finished.
     // Calling it again, or with no job, does nothing and returns ok.
     virtual unsigned finish() = 0;
+    // After a status other than ok: the printer and the reason, in code
+    // page 437, for the line before the error report, such as
+    // "printer file:/nonexistent/x.prn: No such file or directory".
+    virtual std::string failure() const = 0;
+    // The time of day (HH:MM:SS) at which the meeting began, given before
+    // the report. A spooled job is titled with it and its date; a port
+    // without jobs has no use for it.
+    virtual void setMeetingStart(std::string_view timeOfDay) { (void)timeOfDay; }
 };
 
 }  // namespace taxameter

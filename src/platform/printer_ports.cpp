@@ -13,22 +13,22 @@ PrinterSetting parsePrinterSetting(const char* value) {
     return {PrinterSetting::Kind::device, std::string(text)};
 }
 
-std::unique_ptr<PrinterPort> openPrinterPort(const PrinterSetting& setting) {
+std::unique_ptr<PrinterPort> openPrinterPort(const PrinterSetting& setting, PortWaits waits) {
     switch (setting.kind) {
         case PrinterSetting::Kind::cupsDefault:
-            return makeCupsPort({});
+            return makeCupsPort({}, std::move(waits));
         case PrinterSetting::Kind::cupsQueue:
-            return makeCupsPort(setting.target);
+            return makeCupsPort(setting.target, std::move(waits));
         case PrinterSetting::Kind::file:
-            return makeFilePort(setting.target);
+            return makeFilePort(setting.target, std::move(waits));
         case PrinterSetting::Kind::device:
-            return makeDevicePort(setting.target);
+            return makeDevicePort(setting.target, std::move(waits));
     }
-    return makeCupsPort({});
+    return makeCupsPort({}, std::move(waits));
 }
 
-std::unique_ptr<PrinterPort> openConfiguredPrinterPort() {
-    return openPrinterPort(parsePrinterSetting(std::getenv("TAXAMETER_PRINTER")));
+std::unique_ptr<PrinterPort> openConfiguredPrinterPort(PortWaits waits) {
+    return openPrinterPort(parsePrinterSetting(std::getenv("TAXAMETER_PRINTER")), std::move(waits));
 }
 
 }  // namespace taxameter

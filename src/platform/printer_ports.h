@@ -4,12 +4,16 @@
 //   unset or empty   the default CUPS destination, one job per run, as
 //                    text/plain in UTF-8 (code page 437 converted)
 //   cups:NAME        the CUPS queue NAME, the same way
-//   file:PATH        raw bytes appended to PATH
-//   anything else    a device path (such as /dev/usb/lp0): raw bytes, with
-//                    the printer status the kernel reports for it
+//   file:PATH        raw bytes appended to PATH (created if missing)
+//   anything else    a path: a character device (such as /dev/usb/lp0) or
+//                    a FIFO gets the raw bytes, with the printer status the
+//                    kernel reports for it; an existing regular file is
+//                    appended to; nothing is ever created there
 //
-// No port runs a shell or another program to print.
+// No port runs a shell or another program to print, and none waits without
+// bound: every wait ends at its time-out or when the host asks to quit.
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,22 +30,41 @@ struct PrinterSetting {
 // `value` is the variable's value, or null when it is unset.
 PrinterSetting parsePrinterSetting(const char* value);
 
-std::unique_ptr<PrinterPort> openPrinterPort(const PrinterSetting& setting);
-std::unique_ptr<PrinterPort> openConfiguredPrinterPort();
+// How long a port waits for its printer, and how it learns that the
+// program is asked to end meanwhile (closed window, SIGINT, SIGTERM,
+// SIGHUP). A wait given up for that reason reports a time-out; the caller,
+// seeing the request, ends the program normally.
+struct PortWaits {
+    // A byte the printer (device, file or print server) does not take.
+    std::chrono::milliseconds byteTimeOut{5000};
+    // A print server's answer while finding the destination and beginning
+    // the job.
+    std::chrono::milliseconds serverTimeOut{5000};
+    // Asked at least every tenth of a second while a port waits; empty:
+    // never.
+    std::function<bool()> quitRequested;
+};
+
+std::unique_ptr<PrinterPort> openPrinterPort(const PrinterSetting& setting, PortWaits waits = {});
+std::unique_ptr<PrinterPort> openConfiguredPrinterPort(PortWaits waits = {});
 
 // The ports behind the settings. None of them touches the printer before
 // its first byte.
 
-// `queue` empty: the default destination. No destination or no server is a
-// time-out; a job the server refuses, or a failing write, an I/O error.
-std::unique_ptr<PrinterPort> makeCupsPort(std::string queue);
+// `queue` empty: the default destination. No server, no destination, or a
+// server that does not answer in time is a time-out; a job the server
+// refuses, or a failing write, an I/O error. The job carries the
+// destination's saved options (lpoptions), as lp's jobs do.
+std::unique_ptr<PrinterPort> makeCupsPort(std::string queue, PortWaits waits = {});
 
-// A file that cannot be opened or written is an I/O error.
-std::unique_ptr<PrinterPort> makeFilePort(std::string path);
+// A file that cannot be opened or written is an I/O error; a FIFO without
+// a reader is a time-out at once.
+std::unique_ptr<PrinterPort> makeFilePort(std::string path, PortWaits waits = {});
 
-// A byte the device does not take within `timeOut` is a time-out.
-inline constexpr std::chrono::milliseconds deviceTimeOut{5000};
-std::unique_ptr<PrinterPort> makeDevicePort(std::string path, std::chrono::milliseconds timeOut = deviceTimeOut);
+// A path that does not exist, or names neither a character device, a FIFO
+// nor a regular file, is an I/O error; a device that is not ready (a FIFO
+// without a reader) a time-out at once.
+std::unique_ptr<PrinterPort> makeDevicePort(std::string path, PortWaits waits = {});
 
 // The port status bits for a parallel-port status byte as LPGETSTATUS gives
 // it: paper out (active high) and error (active low); busy, select and

@@ -273,8 +273,18 @@ bool SdlPlatform::quitRequested() { return impl_->closed || quitSignalled(); }
 ClockReading SdlPlatform::timeOfDay() { return localTimeOfDay(); }
 
 PrinterPort& SdlPlatform::printerPort() {
-    if (!impl_->printer) impl_->printer = openConfiguredPrinterPort();
-    return *impl_->printer;
+    Impl& p = *impl_;
+    if (!p.printer) {
+        // While a port waits for its printer, the window's events are still
+        // taken, so that the close button ends a run that waits to print.
+        PortWaits waits;
+        waits.quitRequested = [&p] {
+            p.drainEvents();
+            return p.closed || quitSignalled();
+        };
+        p.printer = openConfiguredPrinterPort(std::move(waits));
+    }
+    return *p.printer;
 }
 
 SoundOutput& SdlPlatform::sound() { return impl_->audio; }

@@ -1,5 +1,6 @@
 // The host's printer ports: the setting, the file port, the device port on
-// a FIFO and a plain file, the parallel-port status, CUPS without a server.
+// a FIFO, a plain file and what is neither, the waits and what ends them,
+// the parallel-port status, CUPS without a server.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -70,6 +71,34 @@ TEST(PrinterSettings, ChooseThePort) {
     }
 }
 
+PortWaits shortWaits() {
+    PortWaits waits;
+    waits.byteTimeOut = std::chrono::milliseconds(50);
+    waits.serverTimeOut = std::chrono::milliseconds(50);
+    return waits;
+}
+
+// A FIFO with a reader that takes nothing, filled up: the next byte waits.
+struct StalledFifo {
+    explicit StalledFifo(const fs::path& path) {
+        reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+        filler = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        const std::string block(4096, 'z');
+        while (::write(filler, block.data(), block.size()) > 0) {
+        }
+        while (::write(filler, block.data(), 1) > 0) {
+        }
+    }
+    ~StalledFifo() {
+        ::close(filler);
+        ::close(reader);
+    }
+    StalledFifo(const StalledFifo&) = delete;
+    StalledFifo& operator=(const StalledFifo&) = delete;
+    int reader = -1;
+    int filler = -1;
+};
+
 using FilePortTest = TempFolder;
 
 TEST_F(FilePortTest, AppendsRawBytesAndTouchesNothingBeforeTheFirst) {
@@ -88,10 +117,34 @@ TEST_F(FilePortTest, AppendsRawBytesAndTouchesNothingBeforeTheFirst) {
     EXPECT_EQ(contents(path), "ab\r\n\xc4\x0c");
 }
 
-TEST_F(FilePortTest, AFileThatCannotBeOpenedIsAnIoError) {
-    auto port = makeFilePort((folder / "missing" / "report.prn").string());
+TEST_F(FilePortTest, AFileThatCannotBeOpenedIsAnIoErrorNamingIt) {
+    const std::string path = (folder / "missing" / "report.prn").string();
+    auto port = makeFilePort(path);
     EXPECT_EQ(port->sendByte('a'), portStatus::ioError);
+    EXPECT_EQ(port->failure(), "printer file:" + path + ": No such file or directory");
     EXPECT_EQ(port->finish(), portStatus::ok);
+
+    // The line is for the terminal, in code page 437: a UTF-8 name becomes
+    // its code page 437 letters, and what the code page lacks a "?".
+    auto named = makeFilePort((folder / "B\u00fcr\u00f6 \u20ac" / "x").string());
+    EXPECT_EQ(named->sendByte('a'), portStatus::ioError);
+    EXPECT_EQ(named->failure(), "printer file:" + (folder / "B\x81r\x94 ?" / "x").string() + ": No such file or directory");
+}
+
+// A FIFO nobody reads would block open() for good; it is a printer that is
+// not there, at once. One whose reader stops reading times out as a device
+// does.
+TEST_F(FilePortTest, AFifoNeverBlocks) {
+    const fs::path fifo = folder / "lp";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    auto unread = makeFilePort(fifo.string(), shortWaits());
+    EXPECT_EQ(unread->sendByte('a'), portStatus::timeOut);
+    EXPECT_EQ(unread->failure(), "printer file:" + fifo.string() + ": No such device or address");
+
+    const StalledFifo stalled(fifo);
+    auto port = makeFilePort(fifo.string(), shortWaits());
+    EXPECT_EQ(port->sendByte('a'), portStatus::timeOut);
+    EXPECT_EQ(port->failure(), "printer file:" + fifo.string() + ": took no byte for 50 ms");
 }
 
 using DevicePortTest = TempFolder;
@@ -113,53 +166,73 @@ TEST_F(DevicePortTest, WritesRawBytesToAFifo) {
     EXPECT_EQ(received, bytes);
 }
 
-TEST_F(DevicePortTest, WritesToAPlainFileWithoutPrinterStatus) {
+// A bare path naming a file is an easy slip after using file: once; the
+// file keeps what it holds and gets the report after it.
+TEST_F(DevicePortTest, AnExistingFileIsAppendedTo) {
     const fs::path path = folder / "device";
-    std::ofstream(path).put('x');
-    auto port = makeDevicePort(path.string());
-    EXPECT_EQ(sendAll(*port, "ab"), portStatus::ok);
-    EXPECT_EQ(port->finish(), portStatus::ok);
-    EXPECT_EQ(contents(path), "ab");  // a device is written, not appended to
+    const std::string before(2000, 'x');
+    std::ofstream(path, std::ios::binary) << before;
+    for (int run = 0; run < 2; ++run) {
+        auto port = makeDevicePort(path.string());
+        EXPECT_EQ(sendAll(*port, "ab"), portStatus::ok);
+        EXPECT_EQ(port->finish(), portStatus::ok);
+    }
+    EXPECT_EQ(contents(path), before + "abab");
 }
 
 TEST_F(DevicePortTest, FailuresAreReportedAsThePrinterWould) {
     const fs::path fifo = folder / "lp";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const auto shortWait = std::chrono::milliseconds(50);
-
     {
-        SCOPED_TRACE("no device at the path");
-        EXPECT_EQ(makeDevicePort((folder / "none").string(), shortWait)->sendByte('a'), portStatus::ioError);
+        SCOPED_TRACE("no device at the path: an I/O error, and nothing is created");
+        const fs::path none = folder / "none";
+        auto port = makeDevicePort(none.string(), shortWaits());
+        EXPECT_EQ(port->sendByte('a'), portStatus::ioError);
+        EXPECT_EQ(port->failure(), "printer " + none.string() + ": No such file or directory");
+        EXPECT_FALSE(fs::exists(none));
+    }
+    {
+        SCOPED_TRACE("a folder is no printer");
+        auto port = makeDevicePort(folder.string(), shortWaits());
+        EXPECT_EQ(port->sendByte('a'), portStatus::ioError);
+        EXPECT_NE(port->failure().find(folder.string()), std::string::npos);
     }
     {
         SCOPED_TRACE("nobody reading: not ready");
-        EXPECT_EQ(makeDevicePort(fifo.string(), shortWait)->sendByte('a'), portStatus::timeOut);
+        EXPECT_EQ(makeDevicePort(fifo.string(), shortWaits())->sendByte('a'), portStatus::timeOut);
     }
     {
         SCOPED_TRACE("a reader that takes nothing: the byte is not taken in time");
-        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-        const int filler = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-        ASSERT_GE(reader, 0);
-        ASSERT_GE(filler, 0);
-        const std::string block(4096, 'z');
-        while (::write(filler, block.data(), block.size()) > 0) {
-        }
-        while (::write(filler, block.data(), 1) > 0) {
-        }
-        auto port = makeDevicePort(fifo.string(), shortWait);
+        const StalledFifo stalled(fifo);
+        auto port = makeDevicePort(fifo.string(), shortWaits());
         EXPECT_EQ(port->sendByte('a'), portStatus::timeOut);
-        ::close(filler);
-        ::close(reader);
     }
     {
         SCOPED_TRACE("the reader went away: an I/O error");
         const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
         ASSERT_GE(reader, 0);
-        auto port = makeDevicePort(fifo.string(), shortWait);
+        auto port = makeDevicePort(fifo.string(), shortWaits());
         EXPECT_EQ(port->sendByte('a'), portStatus::ok);
         ::close(reader);
         EXPECT_EQ(port->sendByte('b'), portStatus::ioError);
+        EXPECT_EQ(port->failure(), "printer " + fifo.string() + ": Broken pipe");
     }
+}
+
+// A quit request ends a port's wait within a slice, long before its
+// time-out; the byte is not taken.
+TEST_F(DevicePortTest, AQuitRequestEndsTheWait) {
+    const fs::path fifo = folder / "lp";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const StalledFifo stalled(fifo);
+    int asked = 0;
+    PortWaits waits;
+    waits.byteTimeOut = std::chrono::minutes(1);
+    waits.quitRequested = [&asked] { return ++asked == 3; };
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(makeDevicePort(fifo.string(), waits)->sendByte('a'), portStatus::timeOut);
+    EXPECT_EQ(asked, 3);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 TEST(ParallelPortStatus, PaperOutIsActiveHighErrorActiveLow) {
@@ -185,7 +258,7 @@ TEST(ParallelPortStatus, PaperOutIsActiveHighErrorActiveLow) {
 // A server that is not there takes no byte: the printer times out. The job
 // is begun only at the first byte, so a port that sends nothing asks no
 // server at all.
-TEST(CupsPort, NoServerIsATimeOut) {
+TEST(CupsPort, NoServerIsATimeOutNamingTheServer) {
     ::setenv("CUPS_SERVER", "/nonexistent/taxameter/cups.sock", 1);
     ::unsetenv("LPDEST");
     ::unsetenv("PRINTER");
@@ -194,6 +267,8 @@ TEST(CupsPort, NoServerIsATimeOut) {
         SCOPED_TRACE(queue);
         auto port = makeCupsPort(queue);
         EXPECT_EQ(port->sendByte('a'), portStatus::timeOut);
+        EXPECT_NE(port->failure().find("cannot reach the server /nonexistent/taxameter/cups.sock"), std::string::npos)
+            << port->failure();
         EXPECT_EQ(port->finish(), portStatus::ok);
     }
 }

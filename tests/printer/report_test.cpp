@@ -88,6 +88,8 @@ TEST(Report, TheWorkedMeetingPrintsEveryByte) {
     EXPECT_EQ(meeting.run.run(), 0);
     const std::string& printed = meeting.run.host.printer.bytes;
     EXPECT_EQ(meeting.run.host.printer.finishCalls, 1);
+    // The job is titled with the meeting's start.
+    EXPECT_EQ(meeting.run.host.printer.meetingStart, "09:00:00");
 
     const std::vector<std::string> lines = splitLines(printed);
     ASSERT_EQ(lines.size(), expectedReport.size()) << printed;
@@ -150,15 +152,31 @@ TEST(Report, APrinterThatFailsEndsTheRunWithItsError) {
         Meeting meeting;
         meeting.run.host.printer.failFromByte = c.failFromByte;
         meeting.run.host.printer.failStatus = c.status;
+        meeting.run.host.printer.failureText = "printer /dev/usb/lp0: the reason";
         EXPECT_EQ(meeting.run.run(), c.error);
         // The failing byte went out, nothing after it; the job is still
         // finished so that what was sent is printed.
         EXPECT_EQ(meeting.run.host.printer.bytes.size(), c.failFromByte + 1);
         EXPECT_EQ(meeting.run.host.printer.finishCalls, 1);
-        const std::string report = "Error " + std::to_string(c.error) + " at pgm-ctr: 6";
+        // First the printer and its reason, then the report.
+        const std::string report =
+            "taxameter: printer /dev/usb/lp0: the reason\nError " + std::to_string(c.error) + " at pgm-ctr: 6";
         EXPECT_EQ(meeting.run.host.terminal.rfind(report, 0), 0U) << meeting.run.host.terminal;
         EXPECT_FALSE(meeting.run.host.graphicsOpen);
     }
+}
+
+// The window closed (or SIGINT, SIGTERM, SIGHUP) while the port waited for
+// its printer: the byte is not taken, and the run ends normally.
+TEST(Report, AQuitWhileThePrinterWaitsIsTheNormalEnd) {
+    Meeting meeting;
+    meeting.run.host.printer.failFromByte = 30;
+    meeting.run.host.printer.failStatus = portStatus::timeOut;
+    meeting.run.host.printer.whileFailing = [&meeting] { meeting.run.host.closeNow(); };
+    EXPECT_EQ(meeting.run.run(), 0);
+    EXPECT_EQ(meeting.run.host.printer.bytes.size(), 31U);
+    EXPECT_EQ(meeting.run.host.printer.finishCalls, 1);
+    EXPECT_EQ(meeting.run.host.terminal, "");
 }
 
 // Each report line is a call site of its own: failures on two different
@@ -180,8 +198,10 @@ TEST(Report, EveryLineHasItsOwnLocation) {
 TEST(Report, AJobThatCannotBeFinishedIsAnError) {
     Meeting meeting;
     meeting.run.host.printer.finishStatus = portStatus::ioError;
+    meeting.run.host.printer.failureText = "printer cups:Buero: the reason";
     EXPECT_EQ(meeting.run.run(), 57);
-    EXPECT_EQ(meeting.run.host.terminal.rfind("Error 57", 0), 0U) << meeting.run.host.terminal;
+    EXPECT_EQ(meeting.run.host.terminal.rfind("taxameter: printer cups:Buero: the reason\nError 57", 0), 0U)
+        << meeting.run.host.terminal;
     EXPECT_EQ(meeting.run.host.printer.finishCalls, 1);
 }
 

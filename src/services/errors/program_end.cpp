@@ -23,6 +23,17 @@ void restoreDisplay(Services& services) {
     }
 }
 
+bool isPrinterError(std::uint8_t number) {
+    return number == errorNumber::printerTimeOut || number == errorNumber::printerOutOfPaper ||
+           number == errorNumber::printerIoError;
+}
+
+// Before a printer error's report: which printer failed, and why.
+void writePrinterFailure(Services& services) {
+    const std::string failure = services.host.printerPort().failure();
+    if (!failure.empty()) services.host.writeTerminal("taxameter: " + failure + "\n");
+}
+
 }  // namespace
 
 int endProgram(Services& services) {
@@ -34,6 +45,7 @@ int endProgram(Services& services) {
     const std::uint8_t lost = printerErrorNumber(services.host.printerPort().finish());
     if (lost != 0 && services.errors.number == 0) {
         services.errors.number = lost;
+        writePrinterFailure(services);
         services.host.writeTerminal(errorReportLine(lost, services.errors.location) + "\n");
         return lost;
     }
@@ -52,6 +64,7 @@ int reportError(Services& services, std::uint8_t raised) {
     errors.pendingNumber = 0;
     restoreDisplay(services);
     finishTones(services.tones);
+    if (isPrinterError(errors.number)) writePrinterFailure(services);
     services.host.writeTerminal(errorReportLine(errors.number, errors.location) + "\n");
     endProgram(services);
     return errors.number;

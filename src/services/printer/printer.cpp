@@ -13,20 +13,24 @@ constexpr std::uint8_t carriageReturn = 13;
 constexpr std::uint8_t lineFeed = 10;
 constexpr std::uint8_t firstPrintable = 32;
 
-void sendByte(PrinterPort& port, std::uint8_t byte) {
-    if (const std::uint8_t number = printerErrorNumber(port.sendByte(byte)); number != 0) raiseError(number);
+void sendByte(Services& services, std::uint8_t byte) {
+    const std::uint8_t number = printerErrorNumber(services.host.printerPort().sendByte(byte));
+    if (number == 0) return;
+    checkQuit(services);
+    raiseError(number);
 }
 
-void sendLineEnd(PrinterPort& port) {
-    sendByte(port, carriageReturn);
-    sendByte(port, lineFeed);
+void sendLineEnd(Services& services) {
+    sendByte(services, carriageReturn);
+    sendByte(services, lineFeed);
 }
 
 // The line is full or the text does not fit: the column starts again, and
 // the printer gets a line end unless the width is unlimited.
-void breakLine(PrinterState& state, PrinterPort& port) {
+void breakLine(Services& services) {
+    PrinterState& state = services.printers[0];
     state.column = 0;
-    if (state.width != unlimitedWidth) sendLineEnd(port);
+    if (state.width != unlimitedWidth) sendLineEnd(services);
 }
 
 }  // namespace
@@ -41,23 +45,26 @@ std::uint8_t printerErrorNumber(unsigned status) {
 void printerText(Services& services, std::string_view text) {
     checkBreak(services);
     PrinterState& state = services.printers[0];
-    PrinterPort& port = services.host.printerPort();
     const auto width = static_cast<std::size_t>(state.width);
     // A text longer than a whole line cannot be helped by a fresh line; it
     // starts where the line stands and wraps below.
-    if (state.column + text.size() > width && text.size() <= width) breakLine(state, port);
+    if (state.column + text.size() > width && text.size() <= width) breakLine(services);
     for (const char c : text) {
         const auto byte = static_cast<std::uint8_t>(c);
-        sendByte(port, byte);
+        sendByte(services, byte);
         if (byte < firstPrintable) continue;
         ++state.column;
-        if (state.column == width) breakLine(state, port);
+        if (state.column == width) breakLine(services);
     }
 }
 
 void printerEndLine(Services& services) {
-    sendLineEnd(services.host.printerPort());
+    sendLineEnd(services);
     services.printers[0].column = 0;
+}
+
+void printerMeetingStart(Services& services, std::string_view startTime) {
+    services.host.printerPort().setMeetingStart(startTime);
 }
 
 }  // namespace taxameter

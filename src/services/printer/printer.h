@@ -6,7 +6,9 @@
 // status the port reports is checked, and a failing printer ends the program
 // with its run-time error (out of paper 27, I/O error 57, time-out 24; with
 // several conditions at once the first of these wins). Bytes already sent
-// stay sent.
+// stay sent. A byte that fails because the host was asked to quit while
+// the port waited (closed window, SIGINT, SIGTERM, SIGHUP) is no printer
+// error: the program ends normally.
 //
 // Width handling, with the default width 80:
 //   column 0,  80 printable characters, line end  -> text CR LF CR LF
@@ -39,6 +41,10 @@ void printerText(Services& services, std::string_view text);
 
 // CR, LF; column 0. No break check.
 void printerEndLine(Services& services);
+
+// The time of day (HH:MM:SS) at which the meeting began, for the print
+// job's title; given before the report. Sends nothing.
+void printerMeetingStart(Services& services, std::string_view startTime);
 
 // The run-time error that a port status reports, or 0 for none.
 std::uint8_t printerErrorNumber(unsigned status);
