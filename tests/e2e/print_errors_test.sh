@@ -1,32 +1,36 @@
 #!/usr/bin/env bash
 # Printers that fail: a CUPS server that is not running times out (error
 # 24); a queue that refuses the job and a file in a folder that does not
-# exist are I/O errors (57). Each
-# ends the program with its error line on standard error and the error
-# number as the exit status.
+# exist are I/O errors (57). Each ends the program with a line naming the
+# printer and the reason, then its error line, on standard error, and the
+# error number as the exit status.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/screen.sh"
 source "$(dirname "$0")/report.sh"
 source "$(dirname "$0")/cups_server.sh"
 start_x
 
-# expect_print_error NUMBER VAR=value...: a meeting that answers "j" at the
-# printer question ends with error NUMBER.
+# expect_print_error NUMBER PRINTER_LINE VAR=value...: a meeting that
+# answers "j" at the printer question ends with error NUMBER, after the
+# line PRINTER_LINE (an extended regular expression).
 expect_print_error() {
-    local number=$1; shift
+    local number=$1 line=$2; shift 2
     start_app "$@"
     run_printing_meeting 1
     wait_exit 20
     expect_status "$number"
-    grep -Eq "^Error $number at pgm-ctr: [0-9]+$" "$E2E_DIR/stderr" ||
-        fail "expected the error $number line, got: $(cat "$E2E_DIR/stderr")"
+    grep -Ezq "^taxameter: $line"$'\n'"Error $number at pgm-ctr: [0-9]+"$'\n'"$" "$E2E_DIR/stderr" ||
+        fail "expected the printer line and the error $number line, got: $(cat "$E2E_DIR/stderr")"
 }
 
-expect_print_error 24 TAXAMETER_PRINTER=cups:Taxameter CUPS_SERVER="$E2E_DIR/no-server.sock" HOME="$E2E_DIR"
+expect_print_error 24 "printer cups:Taxameter: cannot reach the server $E2E_DIR/no-server.sock: .+" \
+    TAXAMETER_PRINTER=cups:Taxameter CUPS_SERVER="$E2E_DIR/no-server.sock" HOME="$E2E_DIR"
 start_cupsd
 CUPS_SERVER=$CUPS_SOCKET cupsreject "$CUPS_QUEUE"
-expect_print_error 57 TAXAMETER_PRINTER="cups:$CUPS_QUEUE" CUPS_SERVER="$CUPS_SOCKET" HOME="$E2E_DIR"
+expect_print_error 57 "printer cups:$CUPS_QUEUE: .+" \
+    TAXAMETER_PRINTER="cups:$CUPS_QUEUE" CUPS_SERVER="$CUPS_SOCKET" HOME="$E2E_DIR"
 [[ ! -s $CUPS_OUTPUT ]] || fail "a refused queue printed"
-expect_print_error 57 TAXAMETER_PRINTER="file:$E2E_DIR/missing/report.prn"
+expect_print_error 57 "printer file:$E2E_DIR/missing/report.prn: No such file or directory" \
+    TAXAMETER_PRINTER="file:$E2E_DIR/missing/report.prn"
 [[ ! -e $E2E_DIR/missing ]] || fail "the missing folder was created"
 echo "PASS print_errors"
