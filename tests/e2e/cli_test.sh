@@ -1,19 +1,46 @@
 #!/usr/bin/env bash
-# The command line and the desktop files: --help and --version answer on
-# standard output; anything else is a usage error with status 2; without a
-# display the program says why and ends with error 5; cmake --install puts
-# the program, the desktop entry, the icon and the man page in place.
+# The command line: --help and --version answer on standard output in the
+# GNU form, and fail with status 1 and a message when it cannot be written;
+# anything else names itself, points to --help and ends with status 2;
+# without a display the program says why and ends with error 5; cmake
+# --install puts the program and its desktop files in place, and the
+# uninstall target takes them away again.
 source "$(dirname "$0")/lib.sh"
 
 out=$("$E2E_BIN" --help) || fail "--help failed"
-[[ $out == usage:* && $out == *TAXAMETER_PRINTER* ]] || fail "--help: $out"
-[[ $("$E2E_BIN" --version) =~ ^taxameter\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version"
-for args in "-x" "--help --version" "foo"; do
+[[ $out == "Usage: taxameter "* && $out == *TAXAMETER_PRINTER* && $out == *"Report bugs"* ]] || fail "--help: $out"
+out=$("$E2E_BIN" --version) || fail "--version failed"
+[[ $(head -1 <<<"$out") =~ ^taxameter\ [0-9]+\.[0-9]+\.[0-9]+$ && $out == *"GPL version 2 or later"* ]] ||
+    fail "--version: $out"
+[[ $("$E2E_BIN" --vers | head -1) == "$(head -1 <<<"$out")" ]] || fail "--vers is not --version"
+
+# ARGS|what standard error names
+while IFS='|' read -r args named; do
     status=0
     # shellcheck disable=SC2086
     "$E2E_BIN" $args >"$E2E_DIR/out" 2>"$E2E_DIR/err" || status=$?
-    [[ $status == 2 ]] || fail "'$args' gave status $status"
-    [[ ! -s $E2E_DIR/out && $(cat "$E2E_DIR/err") == usage:* ]] || fail "'$args' printed the wrong things"
+    [[ $status == 2 && ! -s $E2E_DIR/out ]] || fail "'$args' gave status $status"
+    [[ $(head -1 "$E2E_DIR/err") == "taxameter: $named" &&
+       $(tail -1 "$E2E_DIR/err") == "Try 'taxameter --help' for more information." ]] ||
+        fail "'$args' printed: $(cat "$E2E_DIR/err")"
+done <<'CASES'
+--frobnicate|unrecognized option '--frobnicate'
+--help=x|unrecognized option '--help=x'
+-x|invalid option -- 'x'
+foo --help|extra operand 'foo'
+-- foo|extra operand 'foo'
+CASES
+
+# Nothing written is a failure: a full disk, a closed standard output.
+for option in --help --version; do
+    status=0
+    "$E2E_BIN" "$option" >/dev/full 2>"$E2E_DIR/err" || status=$?
+    [[ $status == 1 && $(cat "$E2E_DIR/err") == "taxameter: write error: No space left on device" ]] ||
+        fail "$option >/dev/full: status $status, $(cat "$E2E_DIR/err")"
+    status=0
+    "$E2E_BIN" "$option" >&- 2>"$E2E_DIR/err" || status=$?
+    [[ $status == 1 && $(cat "$E2E_DIR/err") == "taxameter: write error: "* ]] ||
+        fail "$option >&-: status $status, $(cat "$E2E_DIR/err")"
 done
 
 status=0
@@ -23,11 +50,17 @@ grep -qE '^taxameter: no display available' "$E2E_DIR/err" || fail "no reason gi
 grep -qE '^Error 5 at pgm-ctr: [0-9]+$' "$E2E_DIR/err" || fail "no report: $(cat "$E2E_DIR/err")"
 
 if [[ -n ${E2E_BUILD_DIR:-} ]]; then
-    DESTDIR="$E2E_DIR/root" cmake --install "$E2E_BUILD_DIR" --prefix /usr >/dev/null
-    for f in bin/taxameter share/applications/taxameter.desktop \
-             share/icons/hicolor/scalable/apps/taxameter.svg share/man/man1/taxameter.1; do
-        [[ -e $E2E_DIR/root/usr/$f ]] || fail "not installed: $f"
+    root=$E2E_DIR/root
+    DESTDIR=$root cmake --install "$E2E_BUILD_DIR" --prefix /usr >/dev/null
+    for f in bin/taxameter share/applications/taxameter.desktop share/metainfo/org.example.taxameter.metainfo.xml \
+             share/icons/hicolor/scalable/apps/taxameter.svg share/icons/hicolor/16x16/apps/taxameter.png \
+             share/icons/hicolor/256x256/apps/taxameter.png share/man/man1/taxameter.1.gz \
+             share/man/de/man1/taxameter.1.gz share/doc/taxameter/copyright; do
+        [[ -e $root/usr/$f ]] || fail "not installed: $f"
     done
-    grep -q '^Exec=taxameter$' "$E2E_DIR/root/usr/share/applications/taxameter.desktop" || fail "desktop entry"
+    grep -q '^Exec=taxameter$' "$root/usr/share/applications/taxameter.desktop" || fail "desktop entry"
+    DESTDIR=$root cmake --build "$E2E_BUILD_DIR" --target uninstall >/dev/null
+    left=$(find "$root" -type f)
+    [[ -z $left ]] || fail "left after uninstall: $left"
 fi
 echo "PASS cli"

@@ -1,0 +1,96 @@
+#include "command_line.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+namespace taxameter {
+namespace {
+
+constexpr const char* program = "taxameter";
+
+constexpr const char* help =
+    "Usage: taxameter [OPTION]\n"
+    "Sitzungstaxameter: shows what a meeting costs while it runs.\n"
+    "\n"
+    "Without an option the meter opens its window. Type the hourly rate per\n"
+    "person and the number of persons; then\n"
+    "  + / -       one person more / less\n"
+    "  p           pause until the next key\n"
+    "  Escape      end of the meeting: results, then F2 to print or Escape to end\n"
+    "  Ctrl+Pause  break: ends the program at the next key read or text output\n"
+    "  Alt+Enter   full screen on or off\n"
+    "Closing the window, SIGINT, SIGTERM and SIGHUP end the program at once.\n"
+    "A number is typed with a decimal point; a comma ends it (69,50 is 69).\n"
+    "\n"
+    "Options:\n"
+    "      --help     display this help and exit\n"
+    "      --version  output version information and exit\n"
+    "\n"
+    "Environment:\n"
+    "  TAXAMETER_PRINTER     unset: the default CUPS destination; cups:NAME;\n"
+    "                        file:PATH (bytes appended); or a device path\n"
+    "  TAXAMETER_SCALE       window scale 1..8\n"
+    "  TAXAMETER_FULLSCREEN  1: start in full screen\n"
+    "\n"
+    "Exit status:\n"
+    "  0  normal end, break key or closed window\n"
+    "  N  run-time error N (reported on standard error)\n"
+    "  1  a start-up check failed, or this answer could not be written\n"
+    "  2  an unknown argument\n"
+    "\n"
+    "Report bugs at: <" TAXAMETER_HOMEPAGE ">\n";
+
+constexpr const char* version =
+    "taxameter " TAXAMETER_VERSION "\n"
+    "Copyright (C) 2026 The Sitzungstaxameter developers\n"
+    "License GPLv2+: GNU GPL version 2 or later <https://gnu.org/licenses/old-licenses/gpl-2.0.html>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
+// Writes an answer; nothing of it may be lost to a full disk or a closed
+// standard output.
+int answer(const char* text) {
+    std::fputs(text, stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        const int error = errno;
+        std::fprintf(stderr, "%s: write error: %s\n", program, std::strerror(error));
+        return 1;
+    }
+    return 0;
+}
+
+int refuse(const char* what, std::string_view argument) {
+    std::fprintf(stderr, "%s: %s '%.*s'\nTry '%s --help' for more information.\n", program, what,
+                 static_cast<int>(argument.size()), argument.data(), program);
+    return 2;
+}
+
+// A long option may be shortened to any prefix that names only it.
+bool names(std::string_view argument, std::string_view option) {
+    return argument.size() > 2 && option.starts_with(argument);
+}
+
+}  // namespace
+
+std::optional<int> answerCommandLine(int argc, char** argv) {
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (!optionsEnded && argument == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && argument.starts_with("--")) {
+            if (names(argument, "--help")) return answer(help);
+            if (names(argument, "--version")) return answer(version);
+            return refuse("unrecognized option", argument);
+        } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
+            return refuse("invalid option --", argument.substr(1, 1));
+        } else {
+            return refuse("extra operand", argument);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace taxameter
