@@ -1,14 +1,17 @@
 # A private CUPS server for one test: all its state in $E2E_DIR/cups, a Unix
 # socket there and nothing on the network, so no system server is touched.
 # Its one queue, the default, captures every job's bytes unchanged in
-# $CUPS_OUTPUT. Source after lib.sh; the server is stopped (by its PID) when
-# the test exits, whatever the outcome.
+# $CUPS_OUTPUT, and each job's title and number of copies (the backend's
+# arguments 3 and 4), one line each, in $CUPS_OUTPUT.args. Source after
+# lib.sh; the server is stopped (by its PID) when the test exits, whatever
+# the outcome, even when the test had stopped it with SIGSTOP.
 
 E2E_CUPSD_PID=
 CUPS_QUEUE=Taxameter
 
 stop_cupsd() {
     if [[ -n $E2E_CUPSD_PID ]]; then
+        kill -CONT "$E2E_CUPSD_PID" 2>/dev/null || true
         kill -TERM "$E2E_CUPSD_PID" 2>/dev/null || true
         wait "$E2E_CUPSD_PID" 2>/dev/null || true
         E2E_CUPSD_PID=
@@ -30,6 +33,7 @@ start_cupsd() {
 #!/bin/sh
 if [ $# -eq 0 ]; then echo 'direct capture "Unknown" "Append job bytes to a file"'; exit 0; fi
 out=${DEVICE_URI#capture:}
+printf '%s\n' "$3" "$4" >>"$out.args"
 if [ $# -ge 6 ]; then cat "$6" >>"$out"; else cat >>"$out"; fi
 BACKEND
     chmod 0700 "$root/bin/backend/capture"

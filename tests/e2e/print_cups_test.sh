@@ -2,7 +2,8 @@
 # The report through CUPS: with TAXAMETER_PRINTER unset the program prints
 # on the default destination of the server that CUPS_SERVER names, as one
 # UTF-8 text job; the job holds the report with the line character as
-# U+2500.
+# U+2500, carries the queue's saved options (lpoptions copies=2: two
+# copies) and is titled with the meeting's date and start time.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/screen.sh"
 source "$(dirname "$0")/report.sh"
@@ -11,7 +12,12 @@ start_cupsd
 start_x
 # The default destination may also come from these and ~/.cups/lpoptions.
 unset TAXAMETER_PRINTER LPDEST PRINTER
-start_app HOME="$E2E_DIR" CUPS_SERVER="$CUPS_SOCKET"
+# Saved options go to ~/.cups/lpoptions, or for root to the client's
+# server root: both private here.
+client=(HOME="$E2E_DIR" CUPS_SERVERROOT="$E2E_DIR/client" CUPS_SERVER="$CUPS_SOCKET")
+mkdir -p "$E2E_DIR/client"
+env "${client[@]}" lpoptions -p "$CUPS_QUEUE" -o copies=2 >/dev/null || fail "lpoptions failed"
+start_app "${client[@]}"
 run_printing_meeting
 wait_exit 20
 expect_status 0
@@ -20,6 +26,12 @@ wait_cups_idle 20
 [[ -s $CUPS_OUTPUT ]] || fail "the queue received nothing"
 [[ $(grep -c $'\xe2\x94\x80' "$CUPS_OUTPUT") == 2 ]] || fail "no UTF-8 line characters: $(od -c "$CUPS_OUTPUT" | head)"
 iconv -f UTF-8 -t CP437 "$CUPS_OUTPUT" >"$E2E_DIR/report.prn" || fail "the job is not UTF-8 of code page 437 text"
+start=$(sed -n 10p "$E2E_DIR/report.prn" | tr -d '\r'); start=${start#     Startzeit: }
+day=today
+[[ $(date -d "$start" +%s) -le $(date +%s) ]] || day=yesterday
+expected_args=$(printf '%s\n' "Sitzungstaxameter $(date -d "$day $start" +%d.%m.%Y) $start" 2)
+[[ $(cat "$CUPS_OUTPUT.args") == "$expected_args" ]] ||
+    fail "job title and copies: $(cat "$CUPS_OUTPUT.args"), expected: $expected_args"
 result=0
 check_report "$E2E_DIR/report.prn" || result=$?
 ((result == 0)) && echo "PASS print_cups"

@@ -7,12 +7,12 @@ E2E_RATE_LINES_7_TO_8=(
     "     Anzahl der Personen          1      "
 )
 
-# run_printing_meeting [SECONDS]: a meeting at rate 69.50 with one person,
-# SECONDS (3) long (30 s on a clock sped up ten times), ended with Escape;
-# a key for the results, F2, and "j" at the printer question. Each key
+# reach_printer_question [SECONDS]: a meeting at rate 69.50 with one
+# person, SECONDS (3) long (30 s on a clock sped up ten times), ended with
+# Escape; a key for the results, F2: the printer question shows. Each key
 # waits until the screen shows that the one before it was taken, so a slow
 # machine loses none.
-run_printing_meeting() {
+reach_printer_question() {
     begin_meeting 69.50 1
     sleep "${1:-3}"
     keys Escape
@@ -21,6 +21,11 @@ run_printing_meeting() {
     expect_row 28 5 "<F2>  Ergebnisse drucken"
     keys F2
     expect_row 29 5 "Drucker bereit (J/N)? "
+}
+
+# run_printing_meeting [SECONDS]: the same, and "j" at the question.
+run_printing_meeting() {
+    reach_printer_question "$@"
     type_text j
 }
 

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Print paths that must neither hang the program nor damage a file:
+# - an existing file under the bare path (the device form) keeps all its
+#   bytes and gets the report after them;
+# - a bare path that does not exist is error 57 with a line naming it, and
+#   nothing is created there;
+# - a FIFO that nobody reads, under file: and under the device form, is
+#   error 24 at once, not an open() that blocks for good.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/screen.sh"
+source "$(dirname "$0")/report.sh"
+start_x
+
+# expect_printer_error NUMBER LINE: the program ended within 5 s of the
+# answer with error NUMBER, after the printer line "taxameter: LINE".
+expect_printer_error() {
+    wait_exit 5
+    expect_status "$1"
+    grep -Ezq "^taxameter: $2"$'\n'"Error $1 at pgm-ctr: [0-9]+"$'\n'"$" "$E2E_DIR/stderr" ||
+        fail "expected the printer line and the error $1 line, got: $(cat "$E2E_DIR/stderr")"
+}
+
+file=$E2E_DIR/earlier.prn
+head -c 2000 /dev/urandom >"$file"
+cp "$file" "$E2E_DIR/earlier.copy"
+start_app TAXAMETER_PRINTER="$file"
+run_printing_meeting 1
+wait_exit 20
+expect_status 0
+expect_quiet
+cmp -n 2000 "$file" "$E2E_DIR/earlier.copy" || fail "the file's first 2000 bytes changed"
+tail -c +2001 "$file" >"$E2E_DIR/appended.prn"
+check_report "$E2E_DIR/appended.prn" || exit $?
+
+missing=$E2E_DIR/lp9
+start_app TAXAMETER_PRINTER="$missing"
+run_printing_meeting 1
+expect_printer_error 57 "printer $missing: No such file or directory"
+[[ ! -e $missing ]] || fail "the missing device was created"
+
+fifo=$E2E_DIR/fifo
+mkfifo "$fifo"
+for form in "file:$fifo" "$fifo"; do
+    start_app TAXAMETER_PRINTER="$form"
+    run_printing_meeting 1
+    expect_printer_error 24 "printer $form: No such device or address"
+done
+echo "PASS print_paths"
