@@ -27,17 +27,18 @@ void HeadlessPlatform::typeText(Time at, std::string_view cp437) {
     for (const char c : cp437) pressKey(at, HostKey{static_cast<std::uint8_t>(c), 0});
 }
 
-void HeadlessPlatform::pressBreak(Time at) {
+// A scripted event that is not a key: placed as a key would be, then
+// given its kind.
+void HeadlessPlatform::scriptEvent(Time at, Kind kind) {
     pressKey(at, HostKey{});
-    std::find_if(script_.rbegin(), script_.rend(), [at](const Event& e) { return e.at == at; })->kind =
-        Kind::breakKey;
+    std::find_if(script_.rbegin(), script_.rend(), [at](const Event& e) { return e.at == at; })->kind = kind;
 }
 
-void HeadlessPlatform::closeWindow(Time at) {
-    pressKey(at, HostKey{});
-    std::find_if(script_.rbegin(), script_.rend(), [at](const Event& e) { return e.at == at; })->kind =
-        Kind::close;
-}
+void HeadlessPlatform::pressBreak(Time at) { scriptEvent(at, Kind::breakKey); }
+
+void HeadlessPlatform::closeWindow(Time at) { scriptEvent(at, Kind::close); }
+
+void HeadlessPlatform::loseDisplay(Time at) { scriptEvent(at, Kind::displayLoss); }
 
 bool HeadlessPlatform::openGraphics(std::string& whyNot) {
     if (failGraphics) {
@@ -66,6 +67,9 @@ void HeadlessPlatform::deliverDueEvents() {
                 break;
             case Kind::close:
                 closed_ = true;
+                break;
+            case Kind::displayLoss:
+                displayLost_ = true;
                 break;
         }
     }
@@ -107,6 +111,11 @@ bool HeadlessPlatform::takeBreak() {
 }
 
 bool HeadlessPlatform::quitRequested() { return closed_; }
+
+std::string HeadlessPlatform::displayLost() {
+    deliverDueEvents();
+    return displayLost_ ? "the connection to the display was lost" : "";
+}
 
 ClockReading HeadlessPlatform::timeOfDay() {
     const Time startOfDay =

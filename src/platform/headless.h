@@ -57,6 +57,8 @@ public:
     void pressExtended(Time at, std::uint8_t scan) { pressKey(at, HostKey{0, scan}); }
     void pressBreak(Time at);
     void closeWindow(Time at);
+    // The display's server goes away at `at`.
+    void loseDisplay(Time at);
     // The window's close button at this moment, from inside a host call.
     void closeNow() { closed_ = true; }
     // With nothing left in the script, a wait this long closes the window,
@@ -85,17 +87,19 @@ public:
     void discardKeys() override;
     bool takeBreak() override;
     bool quitRequested() override;
+    std::string displayLost() override;
     ClockReading timeOfDay() override;
     PrinterPort& printerPort() override { return printer; }
     SoundOutput& sound() override { return speaker; }
 
 private:
-    enum class Kind { key, breakKey, close };
+    enum class Kind { key, breakKey, close, displayLoss };
     struct Event {
         Time at;
         Kind kind;
         HostKey key;
     };
+    void scriptEvent(Time at, Kind kind);
     void deliverDueEvents();
     void present(const FrameView& frame);
 
@@ -106,6 +110,7 @@ private:
     std::deque<HostKey> queue_;
     bool breakPressed_ = false;
     bool closed_ = false;
+    bool displayLost_ = false;
     std::uint64_t presentedVersion_ = 0;
     Time lastEventAt_ = 0;
 };

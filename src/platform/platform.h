@@ -69,6 +69,10 @@ public:
     // True from the moment the window was closed or SIGINT, SIGTERM or
     // SIGHUP arrived.
     virtual bool quitRequested() = 0;
+    // Empty while the display works; once the connection to it is lost (its
+    // server went away), what to tell the user. The services then end the
+    // run with error 5, as for a display that cannot be opened.
+    virtual std::string displayLost() { return {}; }
 
     // Local time of day with hundredths.
     virtual ClockReading timeOfDay() = 0;

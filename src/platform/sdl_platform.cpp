@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/display_loss.h"
 #include "platform/ega_colour.h"
 #include "platform/frame_blit.h"
 #include "platform/frame_pacer.h"
@@ -97,7 +98,7 @@ void SdlPlatform::Impl::handle(const SDL_Event& event) {
 }
 
 void SdlPlatform::Impl::drainEvents() {
-    if (window == nullptr) return;
+    if (window == nullptr || !displayLoss().empty()) return;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) handle(event);
 }
@@ -128,7 +129,7 @@ void SdlPlatform::Impl::paint(const FrameView& frame) {
 }
 
 void SdlPlatform::Impl::presentIfDue(const FrameView& frame) {
-    if (window == nullptr) return;
+    if (window == nullptr || !displayLoss().empty()) return;
     const bool changed = !pacer.presentedOnce || frame.version != presentedVersion;
     if (!changed && !repaint) return;
     const Uint64 now = SDL_GetPerformanceCounter();
@@ -154,7 +155,8 @@ SdlPlatform::SdlPlatform() : impl_(std::make_unique<Impl>()) {
 
 SdlPlatform::~SdlPlatform() {
     closeGraphics();
-    SDL_Quit();
+    // SDL_Quit would close SDL's connections to a display that is gone.
+    if (displayLoss().empty()) SDL_Quit();
 }
 
 bool SdlPlatform::openGraphics(std::string& whyNot) {
@@ -196,6 +198,7 @@ bool SdlPlatform::openGraphics(std::string& whyNot) {
     if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(p.window), &mode) == 0 && mode.refresh_rate > 0) {
         p.pacer = framePacer(SDL_GetPerformanceFrequency(), mode.refresh_rate);
     }
+    watchDisplayConnection(p.window);
     SDL_StartTextInput();
     p.pacer.presentedOnce = false;
     p.waits = 0;
@@ -210,6 +213,10 @@ void SdlPlatform::closeGraphics() {
         const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - p.openedAt) /
                                static_cast<double>(SDL_GetPerformanceFrequency());
         std::fprintf(stderr, "passes per second %.1f\n", static_cast<double>(p.waits) / elapsed);
+    }
+    if (!displayLoss().empty()) {
+        p.window = nullptr;  // gone with its display
+        return;
     }
     SDL_StopTextInput();
     SDL_DestroyWindow(p.window);
@@ -269,6 +276,8 @@ void SdlPlatform::discardKeys() {
 bool SdlPlatform::takeBreak() { return std::exchange(impl_->breakPressed, false); }
 
 bool SdlPlatform::quitRequested() { return impl_->closed || quitSignalled(); }
+
+std::string SdlPlatform::displayLost() { return displayLoss(); }
 
 ClockReading SdlPlatform::timeOfDay() { return localTimeOfDay(); }
 

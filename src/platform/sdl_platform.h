@@ -26,6 +26,7 @@ public:
     void discardKeys() override;
     bool takeBreak() override;
     bool quitRequested() override;
+    std::string displayLost() override;
     ClockReading timeOfDay() override;
     PrinterPort& printerPort() override;
     SoundOutput& sound() override;

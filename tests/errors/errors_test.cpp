@@ -117,6 +117,19 @@ TEST(ErrorRuns, NoDisplayEndsWithError5AndItsReason) {
         << run.host.terminal;
 }
 
+// The display's server went away mid-meeting: error 5 after a line saying
+// so, as for a display that cannot be opened, through the program's own end.
+TEST(ErrorRuns, ALostDisplayEndsWithErrorFive) {
+    WholeRun run;
+    run.answerDialog(0, "69.50", "1");
+    run.host.loseDisplay(seconds(3));
+    EXPECT_EQ(run.run(), 5);
+    EXPECT_TRUE(std::regex_match(run.host.terminal, std::regex("taxameter: the connection to the display was lost\n"
+                                                                "Error 5 at pgm-ctr: [0-9]+\n")))
+        << run.host.terminal;
+    EXPECT_FALSE(run.host.graphicsOpen);
+}
+
 TEST(ErrorRuns, APrinterFaultEndsWithItsNumberAndKeepsWhatWasSent) {
     WholeRun run;
     run.answerDialog(0, "69.50", "1");

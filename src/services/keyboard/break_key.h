@@ -15,7 +15,8 @@ void checkBreak(Services& services);
 
 // Ends the program (throws NormalEnd) when the host asks to quit: the window
 // was closed, or SIGINT/SIGTERM/SIGHUP arrived. Checked by every key service, so
-// the close button works in every phase, the pause included.
+// the close button works in every phase, the pause included. A display lost
+// under the graphics screen is error 5, after a line saying so.
 void checkQuit(Services& services);
 
 }  // namespace taxameter

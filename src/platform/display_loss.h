@@ -1,0 +1,22 @@
+#pragma once
+// The window's connection to its display. When the X server goes away
+// (killed, its session ended), Xlib would end the process at once with
+// status 1 and its own message, past every end of this program. Instead
+// the loss is recorded and the connection left dead, so that the run ends
+// through its own error path.
+#include <string>
+
+struct SDL_Window;
+
+namespace taxameter {
+
+// Takes over the loss of the window's X connection (nothing for other
+// video drivers). Call once the window exists.
+void watchDisplayConnection(SDL_Window* window);
+
+// Empty while the connection stands; once it is lost, what to tell the
+// user. From then on no call may go to the display: closing the window or
+// the video subsystem would only ask the dead connection again.
+std::string displayLoss();
+
+}  // namespace taxameter
