@@ -36,20 +36,20 @@ TEST(ErrorLocations, AreTheFileNumberTimes10000PlusTheLineOfTheCall) {
 
 TEST(CheckedArithmetic, RecordsTheFirstFaultAndGoesOn) {
     struct Case {
-        long double (*operation)(RunTimeError&);
+        Extended (*operation)(RunTimeError&);
         std::uint8_t pending;
     };
     const Case cases[] = {
-        {[](RunTimeError& e) -> long double { return storeSingle(e, 1e39L); }, 6},
-        {[](RunTimeError& e) -> long double { return storeSingle(e, -3.5e38L); }, 6},
-        {[](RunTimeError& e) -> long double { return storeSingle(e, 3.4e38L); }, 0},
-        {[](RunTimeError& e) -> long double { return storeDouble(e, 1e309L); }, 6},
-        {[](RunTimeError& e) -> long double { return checkedDivide(e, 1, 0); }, 11},
-        {[](RunTimeError& e) -> long double { return checkedDivide(e, 0, 0); }, 11},
-        {[](RunTimeError& e) -> long double {
-             return storeSingle(e, std::numeric_limits<long double>::quiet_NaN());
+        {[](RunTimeError& e) -> Extended { return storeSingle(e, 1e39L); }, 6},
+        {[](RunTimeError& e) -> Extended { return storeSingle(e, -3.5e38L); }, 6},
+        {[](RunTimeError& e) -> Extended { return storeSingle(e, 3.4e38L); }, 0},
+        {[](RunTimeError& e) -> Extended { return storeDouble(e, 1e309L); }, 6},
+        {[](RunTimeError& e) -> Extended { return checkedDivide(e, 1, 0); }, 11},
+        {[](RunTimeError& e) -> Extended { return checkedDivide(e, 0, 0); }, 11},
+        {[](RunTimeError& e) -> Extended {
+             return storeSingle(e, std::numeric_limits<Extended>::quiet_NaN());
          }, 5},
-        {[](RunTimeError& e) -> long double { return checkedDivide(e, 69.5L, 3600); }, 0},
+        {[](RunTimeError& e) -> Extended { return checkedDivide(e, 69.5L, 3600); }, 0},
     };
     for (const Case& c : cases) {
         RunTimeError errors;

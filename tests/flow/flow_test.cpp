@@ -11,8 +11,8 @@ namespace {
 // counts the additions.
 struct Meeting : WholeRun {
     explicit Meeting(const char* rate = "36", const char* persons = "1") { answerDialog(0, rate, persons); }
-    long double total() const { return textToNumber(meter.state.totalText); }
-    long double additions() const { return total() / 0.01L; }
+    Extended total() const { return textToNumber(meter.state.totalText); }
+    double additions() const { return static_cast<double>(total() / 0.01L); }
 };
 
 TEST(Flow, AMeetingEndedWithEscapeEndsNormallyAndPrintsNothing) {

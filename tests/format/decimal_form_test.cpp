@@ -9,7 +9,7 @@ namespace taxameter {
 namespace {
 
 struct FormCase {
-    long double value;
+    Extended value;
     int wanted;
     bool negative;
     const char* digits;
@@ -49,17 +49,17 @@ TEST(DecimalForm, ExactExpansionTiesToEvenThenCutHalfUp) {
 }
 
 TEST(DecimalForm, WholeRangeOfTheExtendedFormat) {
-    EXPECT_EQ(decimalForm(std::numeric_limits<long double>::max(), 18).pointPosition, 4933);
-    EXPECT_EQ(decimalForm(std::numeric_limits<long double>::max(), 18).digits, "118973149535723177");
-    EXPECT_EQ(decimalForm(std::numeric_limits<long double>::denorm_min(), 18).pointPosition, -4950);
-    EXPECT_EQ(decimalForm(std::numeric_limits<long double>::denorm_min(), 18).digits, "364519953188247460");
+    EXPECT_EQ(decimalForm(std::numeric_limits<Extended>::max(), 18).pointPosition, 4933);
+    EXPECT_EQ(decimalForm(std::numeric_limits<Extended>::max(), 18).digits, "118973149535723177");
+    EXPECT_EQ(decimalForm(std::numeric_limits<Extended>::denorm_min(), 18).pointPosition, -4950);
+    EXPECT_EQ(decimalForm(std::numeric_limits<Extended>::denorm_min(), 18).digits, "364519953188247460");
 }
 
 TEST(DecimalForm, NoFormForInfinityOrNotANumber) {
     using testing::raisedNumber;
-    EXPECT_EQ(raisedNumber([] { decimalForm(std::numeric_limits<long double>::infinity(), 7); }), 6);
-    EXPECT_EQ(raisedNumber([] { decimalForm(-std::numeric_limits<long double>::infinity(), 7); }), 6);
-    EXPECT_EQ(raisedNumber([] { decimalForm(std::numeric_limits<long double>::quiet_NaN(), 7); }), 6);
+    EXPECT_EQ(raisedNumber([] { decimalForm(std::numeric_limits<Extended>::infinity(), 7); }), 6);
+    EXPECT_EQ(raisedNumber([] { decimalForm(-std::numeric_limits<Extended>::infinity(), 7); }), 6);
+    EXPECT_EQ(raisedNumber([] { decimalForm(std::numeric_limits<Extended>::quiet_NaN(), 7); }), 6);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -19,19 +20,13 @@ using testing::referenceDigits;
 using testing::referenceExpansion;
 using testing::referenceField;
 
-long double fromBits(std::uint64_t significand, unsigned signAndExponent) {
-    unsigned char bytes[sizeof(long double)] = {};
-    std::memcpy(bytes, &significand, 8);
-    bytes[8] = static_cast<unsigned char>(signAndExponent);
-    bytes[9] = static_cast<unsigned char>(signAndExponent >> 8);
-    long double value = 0;
-    std::memcpy(&value, bytes, sizeof value);
-    return value;
+Extended fromBits(std::uint64_t significand, unsigned signAndExponent) {
+    return extendedFromBits({significand, static_cast<std::uint16_t>(signAndExponent)});
 }
 
 // A random finite value with its binary exponent within ±exponentRange of
 // 2^0, or anywhere when exponentRange is large; subnormals when asked.
-long double randomExtended(std::mt19937_64& random, int exponentRange, bool subnormal) {
+Extended randomExtended(std::mt19937_64& random, int exponentRange, bool subnormal) {
     const std::uint64_t bits = random();
     const unsigned sign = (random() & 1) != 0 ? 0x8000U : 0U;
     if (subnormal) return fromBits(bits >> 1, sign);
@@ -39,21 +34,21 @@ long double randomExtended(std::mt19937_64& random, int exponentRange, bool subn
     return fromBits(bits | (std::uint64_t{1} << 63), sign | static_cast<unsigned>(exponent(random)));
 }
 
-void expectSameExpansion(long double value, int wanted) {
+void expectSameExpansion(Extended value, int wanted) {
     const testing::ReferenceExpansion exact = referenceExpansion(value);
     int point = 0;
     const std::string digits = referenceDigits(exact, wanted, point);
     const DecimalForm form = decimalForm(value, wanted);
-    ASSERT_EQ(form.digits, digits) << std::hexfloat << value << " to " << wanted;
-    ASSERT_EQ(form.pointPosition, point) << std::hexfloat << value << " to " << wanted;
-    ASSERT_EQ(form.negative, exact.negative) << std::hexfloat << value;
+    ASSERT_EQ(form.digits, digits) << value << " to " << wanted;
+    ASSERT_EQ(form.pointPosition, point) << value << " to " << wanted;
+    ASSERT_EQ(form.negative, exact.negative) << value;
 }
 
 TEST(Differential, ExpansionOfRandomValuesMatchesExactModel) {
     std::mt19937_64 random(20260101);
     std::uniform_int_distribution<int> wanted(1, 18);
     for (int i = 0; i < 20000; ++i) {
-        const long double value = randomExtended(random, 200, false);
+        const Extended value = randomExtended(random, 200, false);
         expectSameExpansion(value, 18);
         expectSameExpansion(value, wanted(random));
     }
@@ -78,8 +73,8 @@ TEST(Differential, ExactHalfWayAtTheEighteenthDigit) {
         for (int i = 0; i < 60; ++i) {
             const std::uint64_t m = pick(random) | 1U;
             if (cpp_int(m) * five >= boost::multiprecision::pow(cpp_int(10), 19)) continue;
-            const long double value = std::ldexp(static_cast<long double>(m), -j);
-            ASSERT_EQ(static_cast<std::uint64_t>(std::ldexp(value, j)), m);  // exact
+            const Extended value = extendedFromParts(m, -j);
+            ASSERT_EQ(binaryParts(value).significand >> std::countl_zero(m), m);  // exact
             ties += referenceExpansion(value).tie ? 1 : 0;
             expectSameExpansion(value, 18);
             expectSameExpansion(-value, 7);
@@ -99,12 +94,12 @@ std::string fieldTemplate(Field field) {
 
 // The model knows only the fixed form, so values of 10^(19 - d) and more
 // are left to the table tests.
-void expectSameField(long double value, Field field) {
+void expectSameField(Extended value, Field field) {
     if (referenceExpansion(value).pointPosition > 19 - field.decimals) return;
     TemplateState state;
     setTemplate(state, fieldTemplate(field));
     ASSERT_EQ(formatWithTemplate(state, value), referenceField(value, field.positions, field.decimals))
-        << std::hexfloat << value << " in " << fieldTemplate(field);
+        << value << " in " << fieldTemplate(field);
 }
 
 TEST(Differential, TemplateRoundingMatchesExactModel) {
@@ -116,13 +111,13 @@ TEST(Differential, TemplateRoundingMatchesExactModel) {
     for (const Field field : fields) {
         for (int i = 0; i < 3000; ++i) {
             // Money-like decimals in every precision the meter holds.
-            const long double decimal = cents(random) / std::pow(10.0L, scale(random));
+            const Extended decimal = cents(random) / std::pow(10.0L, scale(random));
             expectSameField(static_cast<double>(decimal), field);
             expectSameField(static_cast<float>(decimal), field);
             const float hourly = static_cast<float>(persons(random)) * static_cast<float>(decimal);
-            expectSameField(static_cast<long double>(hourly) / 3600, field);
+            expectSameField(static_cast<Extended>(hourly) / 3600, field);
             // Exactly half-way at the last decimal: k / 2^(d + 1), k odd.
-            const long double half = std::ldexp(static_cast<long double>(cents(random) | 1), -(field.decimals + 1));
+            const Extended half = Extended(cents(random) | 1) * extendedFromParts(1, -(field.decimals + 1));
             expectSameField(half, field);
             expectSameField(randomExtended(random, 60, false), field);
         }

@@ -23,19 +23,17 @@ std::string decimalText(cpp_int n) {
 
 }  // namespace
 
-void exactParts(long double value, bool& negative, cpp_int& significand, int& exponent) {
-    unsigned char bytes[sizeof(long double)] = {};
-    std::memcpy(bytes, &value, sizeof value);
-    std::uint64_t mantissa = 0;
-    std::memcpy(&mantissa, bytes, 8);
-    const unsigned signAndExponent = bytes[8] | (unsigned{bytes[9]} << 8);
+void exactParts(Extended value, bool& negative, cpp_int& significand, int& exponent) {
+    const ExtendedBits bits = extendedBits(value);
+    const std::uint64_t mantissa = bits.significand;
+    const unsigned signAndExponent = bits.signAndExponent;
     negative = (signAndExponent & 0x8000U) != 0;
     const int biased = static_cast<int>(signAndExponent & 0x7FFFU);
     significand = mantissa;
     exponent = (biased == 0 ? 1 : biased) - 16383 - 63;
 }
 
-ReferenceExpansion referenceExpansion(long double value) {
+ReferenceExpansion referenceExpansion(Extended value) {
     ReferenceExpansion x;
     cpp_int significand;
     int exponent = 0;
@@ -51,7 +49,7 @@ ReferenceExpansion referenceExpansion(long double value) {
     const auto below = [&](int power) {
         return power >= 0 ? numerator < denominator * tenTo(power) : numerator * tenTo(-power) < denominator;
     };
-    int point = static_cast<int>(std::floor(std::log10(std::fabs(value)))) + 1;
+    int point = static_cast<int>(std::floor((static_cast<double>(msb(significand)) + exponent) * 0.30103)) + 1;
     while (!below(point)) ++point;
     while (below(point - 1)) --point;
     const int scale = 18 - point;
@@ -85,7 +83,7 @@ std::string referenceDigits(const ReferenceExpansion& x, int n, int& pointPositi
     return decimalText(kept);
 }
 
-std::string referenceField(long double value, int p, int d) {
+std::string referenceField(Extended value, int p, int d) {
     const ReferenceExpansion x = referenceExpansion(value);
     // The value times 10^d, rounded half up on the 18 digits; magnitudes
     // below 10^-18 count as 0.

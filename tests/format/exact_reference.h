@@ -6,6 +6,8 @@
 
 #include <boost/multiprecision/cpp_int.hpp>
 
+#include "services/format/extended.h"
+
 namespace taxameter::testing {
 
 using boost::multiprecision::cpp_int;
@@ -17,16 +19,16 @@ struct ReferenceExpansion {
     bool tie = false;  // the exact value lay half-way between two 18-digit neighbours
 };
 
-ReferenceExpansion referenceExpansion(long double value);
+ReferenceExpansion referenceExpansion(Extended value);
 
 // The first n digits, rounded half up on the 18, with the carry.
 std::string referenceDigits(const ReferenceExpansion& x, int n, int& pointPosition);
 
 // A field of p "#" before the point and d after it (d > 0), for values
 // below 10^(19 - d).
-std::string referenceField(long double value, int p, int d);
+std::string referenceField(Extended value, int p, int d);
 
 // |value| = significand * 2^exponent exactly; value finite.
-void exactParts(long double value, bool& negative, cpp_int& significand, int& exponent);
+void exactParts(Extended value, bool& negative, cpp_int& significand, int& exponent);
 
 }  // namespace taxameter::testing

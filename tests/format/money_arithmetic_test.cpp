@@ -13,7 +13,7 @@ namespace {
 
 Text perSecondText(float ratePerPerson, float persons) {
     const float hourlyRateAll = persons * ratePerPerson;
-    return numberToText(static_cast<long double>(hourlyRateAll) / 3600, 7);
+    return numberToText(static_cast<Extended>(hourlyRateAll) / 3600, 7);
 }
 
 Text addSecond(const Text& perSecond, const Text& total) {
@@ -96,7 +96,7 @@ TEST(MoneyArithmetic, EndFiguresRebuiltFromTheStoredCostPerSecond) {
     for (const Case& c : cases) {
         const Text perSecond = perSecondText(c.rate, c.persons);
         const auto costPerHour = static_cast<double>(3600 * textToNumber(perSecond));
-        const auto costPerMinute = static_cast<double>(static_cast<long double>(costPerHour) / 60);
+        const auto costPerMinute = static_cast<double>(static_cast<Extended>(costPerHour) / 60);
         EXPECT_EQ(numberToText(costPerHour, 15), c.perHour);
         EXPECT_EQ(numberToText(costPerMinute, 15), c.perMinute);
     }

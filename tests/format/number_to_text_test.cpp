@@ -9,7 +9,7 @@ namespace taxameter {
 namespace {
 
 struct TextCase {
-    long double value;
+    Extended value;
     int digits;
     const char* text;
 };
@@ -28,8 +28,8 @@ TEST(NumberToText, FixedAndExponentForms) {
         {123456789.0L, 7, " 1.234568E+8"},
         {0.0001234L, 7, " .0001234"},
         {0.00001234L, 7, " 1.234E-5"},
-        {695.0L / 3600, 7, " .1930556"},
-        {208.5L / 3600, 7, " 5.791667E-2"},
+        {Extended(695) / 3600, 7, " .1930556"},
+        {Extended(208.5) / 3600, 7, " 5.791667E-2"},
         {123456789.0L, 15, " 123456789"},
         {-12345678.0L, 7, "-1.234568E+7"},
         {9.9999996L, 7, " 10"},
@@ -39,7 +39,7 @@ TEST(NumberToText, FixedAndExponentForms) {
         {1e-16L, 15, " 1E-16"},
         {1.5e-300L, 15, " 1.5E-300"},
         {1e4000L, 7, " 1E+4000"},
-        {std::numeric_limits<long double>::max(), 7, " 1.189731E+4932"},
+        {std::numeric_limits<Extended>::max(), 7, " 1.189731E+4932"},
     };
     for (const TextCase& c : cases) {
         EXPECT_EQ(numberToText(c.value, c.digits), c.text) << static_cast<double>(c.value) << " with " << c.digits;
@@ -56,14 +56,14 @@ TEST(NumberToText, ReadBackValueKeepsItsDigits) {
 TEST(NumberToText, ExtendedQuotientDecidesLastDigit) {
     const float rate = 7200.45F;
     const float product = rate * 5.0F;
-    EXPECT_EQ(numberToText(static_cast<long double>(product) / 3600, 7), " 10.00063");
+    EXPECT_EQ(numberToText(static_cast<Extended>(product) / 3600, 7), " 10.00063");
     EXPECT_EQ(numberToText(static_cast<double>(product) / 3600.0, 7), " 10.00062");
 }
 
 TEST(NumberToText, InfinityAndNotANumberRaiseOverflow) {
     using testing::raisedNumber;
-    EXPECT_EQ(raisedNumber([] { numberToText(std::numeric_limits<long double>::infinity(), 7); }), 6);
-    EXPECT_EQ(raisedNumber([] { numberToText(std::numeric_limits<long double>::quiet_NaN(), 15); }), 6);
+    EXPECT_EQ(raisedNumber([] { numberToText(std::numeric_limits<Extended>::infinity(), 7); }), 6);
+    EXPECT_EQ(raisedNumber([] { numberToText(std::numeric_limits<Extended>::quiet_NaN(), 15); }), 6);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST(RoundTrip, MoneyValuesWithBothDigitCounts) {
     std::mt19937_64 random(3);
     std::uniform_int_distribution<std::int64_t> cents(-1'000'000'000'000, 1'000'000'000'000);
     for (int i = 0; i < 50000; ++i) {
-        const long double value = static_cast<long double>(cents(random)) / 3600;
+        const Extended value = static_cast<Extended>(cents(random)) / 3600;
         for (const int digits : {7, 15}) {
             const Text text = numberToText(value, digits);
             ASSERT_EQ(numberToText(textToNumber(text), digits), text) << text;

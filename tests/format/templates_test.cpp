@@ -11,7 +11,7 @@ namespace {
 
 struct FieldCase {
     const char* templateText;
-    long double value;
+    Extended value;
     const char* text;
 };
 
@@ -184,7 +184,7 @@ TEST(FormatWithTemplate, InfinityRaisesOverflowAndLongResultsTooLong) {
     using testing::raisedNumber;
     TemplateState state;
     setTemplate(state, "####");
-    EXPECT_EQ(raisedNumber([&] { formatWithTemplate(state, std::numeric_limits<long double>::infinity()); }), 6);
+    EXPECT_EQ(raisedNumber([&] { formatWithTemplate(state, std::numeric_limits<Extended>::infinity()); }), 6);
 
     setTemplate(state, std::string(8170, 'x') + "####");
     EXPECT_EQ(formatWithTemplate(state, 1234).size(), 8174U);

@@ -11,7 +11,7 @@ namespace {
 
 struct ReadCase {
     const char* text;
-    long double value;
+    Extended value;
 };
 
 void expectReads(const ReadCase* begin, const ReadCase* end) {
@@ -20,7 +20,7 @@ void expectReads(const ReadCase* begin, const ReadCase* end) {
     }
 }
 
-const long double twoTo127 = std::ldexp(1.0L, 127);
+const Extended twoTo127 = extendedFromParts(1, 127);
 
 TEST(TextToNumber, DecimalTexts) {
     const ReadCase cases[] = {

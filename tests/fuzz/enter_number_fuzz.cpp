@@ -52,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::resultOrRaisedError([&] {
             const std::optional<std::string_view> shown =
                 (flags & 1) != 0 ? std::optional<std::string_view>(prompt) : std::nullopt;
-            const long double value = enterNumber(services, shown, (flags & 2) != 0, (flags & 4) != 0);
-            fuzz::require(std::isfinite(value));
+            const Extended value = enterNumber(services, shown, (flags & 2) != 0, (flags & 4) != 0);
+            fuzz::require(isFinite(value));
             fuzz::require(services.keyboard.entry.text.size() <= maxEntryLength);
             fuzz::require(services.screen.cursorRow >= 1 && services.screen.cursorRow <= graphicsRows);
             fuzz::require(services.screen.cursorColumn >= 1 && services.screen.cursorColumn <= textColumns);

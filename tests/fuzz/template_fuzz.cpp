@@ -10,10 +10,10 @@ namespace {
 // The x87 format has encodings (unnormals, pseudo-infinities) that no
 // arithmetic produces; multiplying by 1 turns them into what the hardware
 // makes of them, as every value of the program has passed through arithmetic.
-long double valueOf(taxameter::fuzz::InputReader& input) {
+taxameter::Extended valueOf(taxameter::fuzz::InputReader& input) {
     switch (input.byte() % 3) {
         case 0:
-            return input.bytesOf<long double>() * 1.0L;
+            return taxameter::Extended(input.bytesOf<long double>() * 1.0L);
         case 1:
             return input.bytesOf<double>();
         default:
@@ -26,7 +26,7 @@ long double valueOf(taxameter::fuzz::InputReader& input) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace taxameter;
     fuzz::InputReader input(data, size);
-    const long double value = valueOf(input);
+    const Extended value = valueOf(input);
     TemplateState state;
     setTemplate(state, input.rest());
     for (int field = 0; field < 3; ++field) {

@@ -8,8 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace taxameter;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const long double value = textToNumber(text);
-    fuzz::require(std::isfinite(value));
+    const Extended value = textToNumber(text);
+    fuzz::require(isFinite(value));
     fuzz::resultOrRaisedError([&] {
         const Text written = numberToText(value, 15);
         fuzz::require(!written.empty() && (written[0] == ' ' || written[0] == '-'));

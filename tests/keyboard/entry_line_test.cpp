@@ -13,7 +13,7 @@ protected:
         selectScreenMode(services, 12);
         moveCursor(services.screen, 7, 8);
     }
-    long double enter(std::optional<std::string_view> prompt = std::nullopt, bool questionMark = false) {
+    Extended enter(std::optional<std::string_view> prompt = std::nullopt, bool questionMark = false) {
         return enterNumber(services, prompt, questionMark, false);
     }
     std::string row7(int column, int count) const { return rowText(services.screen, 7, column, count); }
@@ -23,7 +23,7 @@ protected:
 };
 
 TEST_F(EntryLineTest, TypedTextBecomesItsNumber) {
-    const std::pair<const char*, long double> cases[] = {
+    const std::pair<const char*, Extended> cases[] = {
         {"69.50", 69.5L}, {"69,50", 69.0L}, {"  12", 12.0L}, {"12abc", 12.0L},
         {"abc", 0.0L},    {"", 0.0L},       {"-5", -5.0L},   {"1E2", 100.0L},
     };

@@ -116,7 +116,7 @@ TEST(LongMeeting, TwentyFourHoursAcrossMidnightAddEverySecondOnceAndKeepTheirMem
         if (run.host.now() >= nextHour) {
             SCOPED_TRACE(::testing::Message() << "hour " << additionsPerHour.size());
             ASSERT_EQ(meter.state.totalText, totalTextOf(total));
-            ASSERT_EQ(std::llround(textToNumber(meter.state.totalText) * scale), total);
+            ASSERT_EQ(std::llround(static_cast<double>(textToNumber(meter.state.totalText) * scale)), total);
             ASSERT_EQ(persons, personsInHour[additionsPerHour.size()]);
             additionsPerHour.push_back(additions);
             additions = 0;

@@ -14,9 +14,11 @@
 //
 // Code that works on Extended uses only the operators, the conversions and
 // the functions below, never <cmath>, so that both types serve.
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #if defined(TAXAMETER_PORTABLE_EXTENDED) || LDBL_MANT_DIG != 64 || LDBL_MAX_EXP != 16384 || LDBL_MIN_EXP != -16381
 #define TAXAMETER_EXTENDED_IS_PORTABLE 1
@@ -34,9 +36,36 @@ struct BinaryParts {
     int exponent = 0;
 };
 
+// The encoding of the 80-bit format: the significand with its leading bit,
+// and the sign above 15 exponent bits biased by 16383.
+struct ExtendedBits {
+    std::uint64_t significand = 0;
+    std::uint16_t signAndExponent = 0;
+};
+
 #if TAXAMETER_EXTENDED_IS_PORTABLE
 
 using Extended = PortableExtended;
+
+inline BinaryParts binaryParts(Extended value) {
+    if (value.isZero()) return {};
+    const int biased = value.biasedExponent();
+    const int shift = std::countl_zero(value.significandBits());
+    return {value.significandBits() << shift, (biased == 0 ? 1 : biased) - Extended::exponentBias - 63 - shift};
+}
+
+constexpr Extended extendedFromParts(std::uint64_t significand, int exponent) {
+    if (significand == 0) return {};
+    const int shift = std::countl_zero(significand);
+    const int biased = exponent - shift + 63 + Extended::exponentBias;
+    if (biased >= 1) return Extended::fromBits(significand << shift, static_cast<std::uint16_t>(biased));
+    // A subnormal value is m * 2^-16445.
+    const int toSubnormal = exponent + 16445;
+    return Extended::fromBits(toSubnormal >= 0 ? significand << toSubnormal : significand >> -toSubnormal, 0);
+}
+
+inline ExtendedBits extendedBits(Extended value) { return {value.significandBits(), value.signAndExponentBits()}; }
+inline Extended extendedFromBits(ExtendedBits bits) { return Extended::fromBits(bits.significand, bits.signAndExponent); }
 
 #else
 
@@ -72,6 +101,20 @@ constexpr long double powerOfTwo(int exponent) {
 // representation; usable in constant expressions.
 constexpr Extended extendedFromParts(std::uint64_t significand, int exponent) {
     return static_cast<long double>(significand) * detail::powerOfTwo(exponent);
+}
+
+inline ExtendedBits extendedBits(Extended value) {
+    ExtendedBits bits;
+    std::memcpy(&bits.significand, &value, sizeof bits.significand);
+    std::memcpy(&bits.signAndExponent, reinterpret_cast<const unsigned char*>(&value) + sizeof bits.significand, sizeof bits.signAndExponent);
+    return bits;
+}
+
+inline Extended extendedFromBits(ExtendedBits bits) {
+    Extended value = 0;
+    std::memcpy(&value, &bits.significand, sizeof bits.significand);
+    std::memcpy(reinterpret_cast<unsigned char*>(&value) + sizeof bits.significand, &bits.signAndExponent, sizeof bits.signAndExponent);
+    return value;
 }
 
 #endif
