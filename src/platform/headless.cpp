@@ -29,14 +29,18 @@ void HeadlessPlatform::typeText(Time at, std::string_view cp437) {
 
 // A scripted event that is not a key: placed as a key would be, then
 // given its kind.
-void HeadlessPlatform::scriptEvent(Time at, Kind kind) {
+HeadlessPlatform::Event& HeadlessPlatform::scriptEvent(Time at, Kind kind) {
     pressKey(at, HostKey{});
-    std::find_if(script_.rbegin(), script_.rend(), [at](const Event& e) { return e.at == at; })->kind = kind;
+    Event& event = *std::find_if(script_.rbegin(), script_.rend(), [at](const Event& e) { return e.at == at; });
+    event.kind = kind;
+    return event;
 }
 
 void HeadlessPlatform::pressBreak(Time at) { scriptEvent(at, Kind::breakKey); }
 
 void HeadlessPlatform::closeWindow(Time at) { scriptEvent(at, Kind::close); }
+
+void HeadlessPlatform::stepClock(Time at, Time by) { scriptEvent(at, Kind::clockStep).by = by; }
 
 void HeadlessPlatform::loseDisplay(Time at) { scriptEvent(at, Kind::displayLoss); }
 
@@ -70,6 +74,9 @@ void HeadlessPlatform::deliverDueEvents() {
                 break;
             case Kind::displayLoss:
                 displayLost_ = true;
+                break;
+            case Kind::clockStep:
+                clockOffset_ += event.by;
                 break;
         }
     }
@@ -120,7 +127,8 @@ std::string HeadlessPlatform::displayLost() {
 ClockReading HeadlessPlatform::timeOfDay() {
     const Time startOfDay =
         ((start_.hours * 60 + start_.minutes) * 60 + start_.seconds) * second + start_.hundredths;
-    const Time t = (startOfDay + now_) % (24 * 3600 * second);
+    constexpr Time day = 24 * 3600 * second;
+    const Time t = ((startOfDay + now_ + clockOffset_) % day + day) % day;
     return ClockReading{static_cast<int>(t / (3600 * second)), static_cast<int>(t / (60 * second) % 60),
                         static_cast<int>(t / second % 60), static_cast<int>(t % second)};
 }

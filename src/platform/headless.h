@@ -57,6 +57,9 @@ public:
     void pressExtended(Time at, std::uint8_t scan) { pressKey(at, HostKey{0, scan}); }
     void pressBreak(Time at);
     void closeWindow(Time at);
+    // The wall clock steps by `by` (either way) at `at`, as a clock set by
+    // hand or by the network does; virtual time goes on as before.
+    void stepClock(Time at, Time by);
     // The display's server goes away at `at`.
     void loseDisplay(Time at);
     // The window's close button at this moment, from inside a host call.
@@ -93,19 +96,21 @@ public:
     SoundOutput& sound() override { return speaker; }
 
 private:
-    enum class Kind { key, breakKey, close, displayLoss };
+    enum class Kind { key, breakKey, close, displayLoss, clockStep };
     struct Event {
         Time at;
         Kind kind;
         HostKey key;
+        Time by = 0;  // clockStep
     };
-    void scriptEvent(Time at, Kind kind);
+    Event& scriptEvent(Time at, Kind kind);
     void deliverDueEvents();
     void present(const FrameView& frame);
 
     ClockReading start_;
     Time step_;
     Time now_ = 0;
+    Time clockOffset_ = 0;
     std::deque<Event> script_;
     std::deque<HostKey> queue_;
     bool breakPressed_ = false;
