@@ -24,6 +24,19 @@ RowSpan windowRowsOf(const Letterbox& box, int firstRow, int endRow) {
     return RowSpan{box.top + first, box.top + std::max(first, end)};
 }
 
+RowSpan changedRows(const std::uint8_t* shown, const std::uint8_t* current) {
+    const auto rowDiffers = [&](int y) {
+        const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * planeWidth;
+        return std::memcmp(shown + at, current + at, planeWidth) != 0;
+    };
+    int first = 0;
+    while (first < planeHeight && !rowDiffers(first)) ++first;
+    if (first == planeHeight) return RowSpan{};
+    int end = planeHeight;
+    while (!rowDiffers(end - 1)) --end;
+    return RowSpan{first, end};
+}
+
 void blitRows(const std::uint8_t* plane, const std::uint32_t (&colours)[16], const Letterbox& box,
               const PixelTarget& target, int firstRow, int endRow) {
     const RowSpan span = windowRowsOf(box, firstRow, endRow);

@@ -31,11 +31,17 @@ struct PixelTarget {
 void blitRows(const std::uint8_t* plane, const std::uint32_t (&colours)[16], const Letterbox& box,
               const PixelTarget& target, int firstRow, int endRow);
 
-// The window rows [first, end) that plane rows [firstRow, endRow) cover.
+// Rows [first, end); empty when first == end.
 struct RowSpan {
     int first = 0;
     int end = 0;
 };
+
+// The window rows that plane rows [firstRow, endRow) cover.
 RowSpan windowRowsOf(const Letterbox& box, int firstRow, int endRow);
+
+// The band of plane rows from the first to the last in which two planes
+// differ; empty when they are the same.
+RowSpan changedRows(const std::uint8_t* shown, const std::uint8_t* current);
 
 }  // namespace taxameter

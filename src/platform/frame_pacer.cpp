@@ -7,14 +7,18 @@ namespace taxameter {
 FramePacer framePacer(std::uint64_t ticksPerSecond, int refreshHz) {
     FramePacer pacer;
     pacer.ticksPerSecond = std::max<std::uint64_t>(1, ticksPerSecond);
-    pacer.frameTicks = std::max<std::uint64_t>(1, pacer.ticksPerSecond / static_cast<std::uint64_t>(std::max(1, refreshHz)));
+    pacer.frameTicks =
+        std::max<std::uint64_t>(1, pacer.ticksPerSecond / static_cast<std::uint64_t>(std::max(1, refreshHz)));
     return pacer;
 }
 
+std::uint64_t nextPresentAllowed(const FramePacer& pacer) {
+    if (!pacer.presentedOnce) return 0;
+    return pacer.lastPresent + pacer.frameTicks - pacer.frameTicks / 8;
+}
+
 bool presentAllowed(const FramePacer& pacer, std::uint64_t now) {
-    // The small slack keeps a wake-up at the frame boundary from just
-    // missing its frame.
-    return !pacer.presentedOnce || now - pacer.lastPresent >= pacer.frameTicks - pacer.frameTicks / 8;
+    return !pacer.presentedOnce || now < pacer.lastPresent || now >= nextPresentAllowed(pacer);
 }
 
 void notePresent(FramePacer& pacer, std::uint64_t now) {

@@ -1,8 +1,11 @@
 #pragma once
 // When the window may present and how long a wait may sleep. Display frames
-// are a fixed grid of the refresh interval on a tick counter; a loop of
-// waits wakes at most once per frame whether or not anything was presented.
-// Plain arithmetic on ticks, so tests can check it without a clock.
+// are a fixed grid of the refresh interval on a tick counter: a wait with
+// nothing to do sleeps to the next frame boundary, so a loop of waits wakes
+// once per frame whether or not anything was presented. Presents keep at
+// least seven eighths of a frame apart, which is one per frame and lets a
+// key that comes just after a present show within the frame. Plain
+// arithmetic on ticks, so tests can check it without a clock.
 #include <cstdint>
 
 namespace taxameter {
@@ -16,15 +19,17 @@ struct FramePacer {
 
 FramePacer framePacer(std::uint64_t ticksPerSecond, int refreshHz);
 
-// True when presenting at `now` keeps to at most one present per display
-// frame.
+// The first tick at which the next present is allowed.
+std::uint64_t nextPresentAllowed(const FramePacer& pacer);
+// A clock that went back allows a present at once.
 bool presentAllowed(const FramePacer& pacer, std::uint64_t now);
 void notePresent(FramePacer& pacer, std::uint64_t now);
 
 // The first frame boundary after `now`.
 std::uint64_t nextFrameStart(const FramePacer& pacer, std::uint64_t now);
 
-// Whole milliseconds from `now` to `until`, rounded up, at least 1.
+// Whole milliseconds from `now` to `until`, rounded up, at least 1: for a
+// host that can only sleep.
 int sleepMilliseconds(const FramePacer& pacer, std::uint64_t now, std::uint64_t until);
 
 }  // namespace taxameter

@@ -3,8 +3,11 @@
 #include <SDL2/SDL.h>
 #include <time.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <utility>
@@ -14,10 +17,12 @@
 #include "platform/ega_colour.h"
 #include "platform/frame_blit.h"
 #include "platform/frame_pacer.h"
+#include "platform/input_wait.h"
 #include "platform/key_mapping.h"
 #include "platform/local_clock.h"
 #include "platform/printer_ports.h"
 #include "platform/sdl_audio.h"
+#include "platform/sdl_connection.h"
 #include "platform/signals.h"
 #include "platform/window_icon.h"
 #include "platform/window_settings.h"
@@ -40,7 +45,26 @@ struct SdlPlatform::Impl {
     bool closed = false;
     bool repaint = false;
     std::uint64_t presentedVersion = 0;
-    FramePacer pacer;  // on the performance counter
+    FramePacer pacer;  // on monotonicNanoseconds
+    // The picture as last sent to the window, so that a present sends only
+    // the rows that changed; anything that may have spoilt the window's
+    // copy (expose, resize, full screen, a new surface) sends all of it.
+    std::array<std::uint8_t, planeWidth * planeHeight> shownPixels{};
+    std::array<std::uint8_t, 16> shownPalette{};
+    SDL_Surface* shownSurface = nullptr;
+    int shownWidth = 0;
+    int shownHeight = 0;
+    // Waiting on the display connection: events are read from it only when
+    // it has data, when the X library may hold some it read while
+    // presenting, and once a second (SDL's own upkeep, such as keeping the
+    // screen saver off).
+    DisplayConnection connection;
+    bool readPending = false;
+    std::uint64_t readSecond = 0;
+    // The frame of the grid in which the connection was last looked at: a
+    // pass looks once, as its wait ends; a look between passes would find
+    // what the next wait finds at once anyway.
+    std::uint64_t lookedFrame = 0;
     std::unique_ptr<PrinterPort> printer;
     SdlAudio audio;
     // TAXAMETER_TRACE=1: the first frame's wall-clock time and the rate of
@@ -52,6 +76,11 @@ struct SdlPlatform::Impl {
 
     void handle(const SDL_Event& event);
     void drainEvents();
+    void dispatchTaken();
+    void readConnection();
+    void takeArrived();
+    bool waitEnds() const;
+    void sleepUntilNextFrame(const FrameView& frame);
     void presentIfDue(const FrameView& frame);
     void paint(const FrameView& frame);
     void toggleFullscreen();
@@ -103,16 +132,97 @@ void SdlPlatform::Impl::drainEvents() {
     while (SDL_PollEvent(&event) != 0) handle(event);
 }
 
+// The events SDL has taken already; reads nothing.
+void SdlPlatform::Impl::dispatchTaken() {
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event);
+}
+
+void SdlPlatform::Impl::readConnection() {
+    SDL_PumpEvents();
+    dispatchTaken();
+    readPending = false;
+    readSecond = monotonicNanoseconds() / 1000000000;
+}
+
+// Takes what has arrived without waiting, looking at the connection at
+// most once a frame. With no connection to look at, SDL reads for itself,
+// as it always does.
+void SdlPlatform::Impl::takeArrived() {
+    if (window == nullptr || !displayLoss().empty()) return;
+    if (connection.kind == DisplayConnection::Kind::none) {
+        drainEvents();
+        return;
+    }
+    const std::uint64_t frame = monotonicNanoseconds() / pacer.frameTicks;
+    bool read = readPending || eventsAlreadyRead(connection);
+    if (!read && frame != lookedFrame) {
+        lookedFrame = frame;
+        read = waitForInput(connection.descriptor, 0).connection;
+    }
+    if (read) {
+        readConnection();
+    } else {
+        dispatchTaken();
+    }
+}
+
+// What ends a wait before the frame boundary.
+bool SdlPlatform::Impl::waitEnds() const {
+    return !queue.empty() || breakPressed || closed || quitSignalled() || !displayLoss().empty();
+}
+
+// Sleeps in the display connection until the next frame boundary; events
+// that arrive meanwhile are taken at once, and a key, the break key, a close
+// or a signal ends the sleep. Other events (an expose, the mouse) are
+// handled and the sleep goes on, so a loop of waits makes one pass per
+// display frame.
+void SdlPlatform::Impl::sleepUntilNextFrame(const FrameView& frame) {
+    const std::uint64_t boundary = nextFrameStart(pacer, monotonicNanoseconds());
+    for (;;) {
+        if (waitEnds()) return;
+        if (readPending || eventsAlreadyRead(connection)) {
+            readConnection();
+            presentIfDue(frame);
+            continue;
+        }
+        const std::uint64_t now = monotonicNanoseconds();
+        if (now >= boundary) break;
+        // A picture held back by the last present goes out as soon as it may.
+        std::uint64_t until = boundary;
+        if (frame.version != presentedVersion && !presentAllowed(pacer, now)) {
+            until = std::min(until, nextPresentAllowed(pacer));
+        }
+        const InputReady ready = waitForInput(connection.descriptor, static_cast<std::int64_t>(until - now));
+        lookedFrame = monotonicNanoseconds() / pacer.frameTicks;
+        if (ready.wokenUp) return;
+        if (ready.connection) readConnection();
+        presentIfDue(frame);
+    }
+    // Wayland repeats held keys in SDL itself, so SDL is asked on every
+    // frame there; elsewhere once a second is enough for its upkeep.
+    if (connection.kind == DisplayConnection::Kind::wayland ||
+        monotonicNanoseconds() / 1000000000 != readSecond) {
+        readConnection();
+    }
+}
+
 void SdlPlatform::Impl::toggleFullscreen() {
     fullscreen = !fullscreen;
     SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     repaint = true;
 }
 
-// The plane through the palette into the window surface, letterboxed.
+// The plane through the palette into the window surface, letterboxed: all
+// of it when the window's copy may be spoilt, else the band of rows that
+// changed since the last present.
 void SdlPlatform::Impl::paint(const FrameView& frame) {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr) return;
+    const bool whole = repaint || !pacer.presentedOnce || surface != shownSurface || surface->w != shownWidth ||
+                       surface->h != shownHeight || std::memcmp(frame.palette, shownPalette.data(), 16) != 0;
+    const RowSpan band = whole ? RowSpan{0, planeHeight} : changedRows(shownPixels.data(), frame.pixels);
+    if (band.first == band.end) return;
     std::uint32_t colours[16];
     for (int i = 0; i < 16; ++i) {
         const Rgb rgb = egaColour(frame.palette[i]);
@@ -120,19 +230,35 @@ void SdlPlatform::Impl::paint(const FrameView& frame) {
     }
     const Letterbox box = letterboxFor(surface->w, surface->h);
     SDL_LockSurface(surface);
-    if (box.left > 0 || box.top > 0) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    if (whole && (box.left > 0 || box.top > 0)) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     const PixelTarget target{static_cast<std::uint8_t*>(surface->pixels), surface->pitch,
                              surface->format->BytesPerPixel};
-    blitRows(frame.pixels, colours, box, target, 0, planeHeight);
+    blitRows(frame.pixels, colours, box, target, band.first, band.end);
     SDL_UnlockSurface(surface);
-    SDL_UpdateWindowSurface(window);
+    if (whole) {
+        SDL_UpdateWindowSurface(window);
+    } else {
+        const RowSpan rows = windowRowsOf(box, band.first, band.end);
+        const SDL_Rect changed{box.left, rows.first, box.width, rows.end - rows.first};
+        SDL_UpdateWindowSurfaceRects(window, &changed, 1);
+    }
+    const std::ptrdiff_t from = static_cast<std::ptrdiff_t>(band.first) * planeWidth;
+    std::memcpy(shownPixels.data() + from, frame.pixels + from,
+                static_cast<std::size_t>(band.end - band.first) * planeWidth);
+    std::memcpy(shownPalette.data(), frame.palette, 16);
+    shownSurface = surface;
+    shownWidth = surface->w;
+    shownHeight = surface->h;
+    // Presenting waits for the server's answer, and the X library keeps the
+    // events that came with it where the connection no longer shows them.
+    readPending = true;
 }
 
 void SdlPlatform::Impl::presentIfDue(const FrameView& frame) {
     if (window == nullptr || !displayLoss().empty()) return;
     const bool changed = !pacer.presentedOnce || frame.version != presentedVersion;
     if (!changed && !repaint) return;
-    const Uint64 now = SDL_GetPerformanceCounter();
+    const std::uint64_t now = monotonicNanoseconds();
     if (!presentAllowed(pacer, now)) return;
     paint(frame);
     if (trace && !pacer.presentedOnce) {
@@ -150,7 +276,7 @@ SdlPlatform::SdlPlatform() : impl_(std::make_unique<Impl>()) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     installSignalHandlers();
-    impl_->pacer = framePacer(SDL_GetPerformanceFrequency(), defaultRefreshHz);
+    impl_->pacer = framePacer(1000000000, defaultRefreshHz);
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -196,11 +322,13 @@ bool SdlPlatform::openGraphics(std::string& whyNot) {
     }
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(p.window), &mode) == 0 && mode.refresh_rate > 0) {
-        p.pacer = framePacer(SDL_GetPerformanceFrequency(), mode.refresh_rate);
+        p.pacer = framePacer(1000000000, mode.refresh_rate);
     }
     watchDisplayConnection(p.window);
     SDL_StartTextInput();
     p.pacer.presentedOnce = false;
+    p.connection = displayConnectionOf(p.window);
+    p.readPending = true;
     p.waits = 0;
     p.openedAt = SDL_GetPerformanceCounter();
     return true;
@@ -221,6 +349,8 @@ void SdlPlatform::closeGraphics() {
     SDL_StopTextInput();
     SDL_DestroyWindow(p.window);
     p.window = nullptr;
+    p.connection = DisplayConnection{};
+    p.shownSurface = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -231,30 +361,40 @@ void SdlPlatform::writeTerminal(std::string_view cp437) {
 }
 
 void SdlPlatform::pump(const FrameView& frame) {
-    impl_->drainEvents();
+    impl_->takeArrived();
     impl_->presentIfDue(frame);
 }
 
 void SdlPlatform::waitForEvent(const FrameView& frame) {
     Impl& p = *impl_;
     ++p.waits;
+    if (p.window == nullptr) return;
+    if (p.connection.kind != DisplayConnection::Kind::none) {
+        // What arrives from here on ends the sleep at once.
+        p.dispatchTaken();
+        p.presentIfDue(frame);
+        p.sleepUntilNextFrame(frame);
+        p.presentIfDue(frame);
+        return;
+    }
     p.drainEvents();
     p.presentIfDue(frame);
-    if (!p.queue.empty() || p.closed || quitSignalled()) return;
-    // Sleep until the next display frame begins.
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const int milliseconds = sleepMilliseconds(p.pacer, now, nextFrameStart(p.pacer, now));
-    // A plain sleep, not SDL_WaitEventTimeout: while that waits, every event
-    // it takes sends a wake-up through a second X connection, and a wake-up
-    // that reaches the server after the window is gone fails with BadWindow,
-    // which makes Xlib end the process. Keys still arrive within the frame.
-    SDL_Delay(static_cast<Uint32>(milliseconds));
+    if (p.waitEnds()) return;
+    // A host without a connection to wait on sleeps until the next display
+    // frame begins. A plain sleep, not SDL_WaitEventTimeout: while that
+    // waits, every event it takes sends a wake-up through a second X
+    // connection, and a wake-up that reaches the server after the window is
+    // gone fails with BadWindow, which makes Xlib end the process.
+    const std::uint64_t now = monotonicNanoseconds();
+    SDL_Delay(static_cast<Uint32>(sleepMilliseconds(p.pacer, now, nextFrameStart(p.pacer, now))));
     p.drainEvents();
     p.presentIfDue(frame);
 }
 
+// Only the events already taken count: pump and the waits take what
+// arrives, and every key service calls one of them before it asks.
 bool SdlPlatform::keyWaiting() {
-    impl_->drainEvents();
+    if (impl_->connection.kind == DisplayConnection::Kind::none) impl_->drainEvents();
     return !impl_->queue.empty();
 }
 
@@ -265,7 +405,7 @@ HostKey SdlPlatform::takeKey() {
 }
 
 void SdlPlatform::discardKeys() {
-    impl_->drainEvents();
+    impl_->takeArrived();
     impl_->queue.clear();
 }
 

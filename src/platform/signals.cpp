@@ -3,6 +3,8 @@
 #include <atomic>
 #include <csignal>
 
+#include "platform/input_wait.h"
+
 namespace taxameter {
 
 namespace {
@@ -12,10 +14,15 @@ namespace {
 std::atomic<bool> quitPending{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-extern "C" void onQuitSignal(int) { quitPending.store(true, std::memory_order_relaxed); }
+// Also wakes the window's wait, whichever thread the signal reached.
+extern "C" void onQuitSignal(int) {
+    quitPending.store(true, std::memory_order_relaxed);
+    wakeUpWaits();
+}
 }  // namespace
 
 void installSignalHandlers() {
+    wakeUpDescriptor();  // made here, never first in a handler
     // No SA_RESTART: a wait in a system call (a printer that does not take
     // its byte, a FIFO nobody reads) returns with EINTR, and the caller sees
     // the request at once instead of at the wait's end.

@@ -47,6 +47,23 @@ TEST(Letterbox, WindowRowsOfPlaneRows) {
     EXPECT_EQ(windowRowsOf(small, 200, 480).end, 100);
 }
 
+TEST(ChangedRows, FromTheFirstToTheLastRowThatDiffers) {
+    std::vector<std::uint8_t> shown(static_cast<std::size_t>(planeWidth * planeHeight), 4);
+    std::vector<std::uint8_t> current = shown;
+    EXPECT_EQ(changedRows(shown.data(), current.data()).first, changedRows(shown.data(), current.data()).end);
+    const auto change = [&](int x, int y) { current[static_cast<std::size_t>(y * planeWidth + x)] = 9; };
+    change(639, 435);  // a clock digit's last column
+    EXPECT_EQ(changedRows(shown.data(), current.data()).first, 435);
+    EXPECT_EQ(changedRows(shown.data(), current.data()).end, 436);
+    change(0, 164);
+    EXPECT_EQ(changedRows(shown.data(), current.data()).first, 164);
+    EXPECT_EQ(changedRows(shown.data(), current.data()).end, 436);
+    change(5, 0);
+    change(5, 479);
+    EXPECT_EQ(changedRows(shown.data(), current.data()).first, 0);
+    EXPECT_EQ(changedRows(shown.data(), current.data()).end, 480);
+}
+
 // A window of 32-bit pixels filled with a marker, so that what the blit
 // must not touch shows.
 struct Window {

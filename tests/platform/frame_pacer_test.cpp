@@ -31,13 +31,15 @@ TEST(FramePacer, SleepLengthsRoundUpToWholeMillisecondsAndNeverZero) {
     EXPECT_EQ(sleepMilliseconds(pacer, 14000, 16666), 3);
 }
 
-TEST(FramePacer, AtMostOnePresentPerFrame) {
+TEST(FramePacer, PresentsKeepSevenEighthsOfAFrameApart) {
     FramePacer pacer = framePacer(micro, 60);
-    EXPECT_TRUE(presentAllowed(pacer, 5));  // the first present is always due
-    notePresent(pacer, 5);
-    EXPECT_FALSE(presentAllowed(pacer, 5));
-    EXPECT_FALSE(presentAllowed(pacer, 5 + 14000));
-    EXPECT_TRUE(presentAllowed(pacer, 5 + 16666));
+    EXPECT_TRUE(presentAllowed(pacer, 16000));  // the first present is always due
+    notePresent(pacer, 16000);
+    EXPECT_EQ(nextPresentAllowed(pacer), 16000u + 16666 - 2083);
+    EXPECT_FALSE(presentAllowed(pacer, 16000));
+    EXPECT_FALSE(presentAllowed(pacer, 16000 + 14582));
+    EXPECT_TRUE(presentAllowed(pacer, 16000 + 14583));  // before the next boundary: a key shows in its frame
+    EXPECT_TRUE(presentAllowed(pacer, 100));            // a clock that went back
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+#include "platform/sdl_connection.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <dlfcn.h>
+
+namespace taxameter {
+
+namespace {
+
+// A function of a library that SDL has loaded already; nothing is loaded
+// here, so a missing library only means there is nothing to wait on. (The
+// Wayland client library is SDL's to load; libX11 is linked anyway.)
+void* loadedFunction(const char* library, const char* name) {
+    void* handle = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
+    if (handle == nullptr) return nullptr;
+    void* function = dlsym(handle, name);
+    dlclose(handle);  // SDL keeps its own reference
+    return function;
+}
+
+}  // namespace
+
+DisplayConnection displayConnectionOf(SDL_Window* window) {
+    DisplayConnection connection;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE) return connection;
+    switch (info.subsystem) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+        case SDL_SYSWM_X11: {
+            if (info.info.x11.display == nullptr) break;
+            connection.kind = DisplayConnection::Kind::x11;
+            connection.display = info.info.x11.display;
+            connection.descriptor = ConnectionNumber(info.info.x11.display);
+            break;
+        }
+#endif
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+        case SDL_SYSWM_WAYLAND: {
+            auto* getFd = reinterpret_cast<int (*)(wl_display*)>(
+                loadedFunction("libwayland-client.so.0", "wl_display_get_fd"));
+            if (info.info.wl.display == nullptr || getFd == nullptr) break;
+            connection.kind = DisplayConnection::Kind::wayland;
+            connection.display = info.info.wl.display;
+            connection.descriptor = getFd(info.info.wl.display);
+            break;
+        }
+#endif
+        default:
+            break;
+    }
+    if (connection.descriptor < 0) connection = DisplayConnection{};
+    return connection;
+}
+
+bool eventsAlreadyRead(const DisplayConnection& connection) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (connection.kind == DisplayConnection::Kind::x11) {
+        return XEventsQueued(static_cast<Display*>(connection.display), QueuedAlready) > 0;
+    }
+#endif
+    return false;
+}
+
+}  // namespace taxameter

@@ -1,0 +1,23 @@
+#pragma once
+// The connection to the display server behind an SDL window, so that the
+// window's waits can sleep on it: its descriptor, and whether events were
+// already read from it into the client library's queue (which leaves the
+// descriptor quiet though events wait).
+struct SDL_Window;
+
+namespace taxameter {
+
+struct DisplayConnection {
+    enum class Kind { none, x11, wayland };
+    Kind kind = Kind::none;  // none: the host offers nothing to wait on
+    int descriptor = -1;
+    void* display = nullptr;
+};
+
+DisplayConnection displayConnectionOf(SDL_Window* window);
+
+// True when the X11 library holds events it has read already. Reads
+// nothing.
+bool eventsAlreadyRead(const DisplayConnection& connection);
+
+}  // namespace taxameter
