@@ -2,7 +2,7 @@
 // The meter's one record and the context its operations act on.
 #include <cstdint>
 
-#include "services/errors/text.h"
+#include "services/text/text.h"
 #include "services/services.h"
 
 namespace taxameter {

@@ -9,6 +9,7 @@
 #include "meter/meter_state.h"
 #include "meter/site.h"
 #include "services/draw/draw.h"
+#include "services/format/checked_arithmetic.h"
 #include "services/format/format.h"
 #include "services/keyboard/keyboard.h"
 #include "services/screen/screen.h"

@@ -155,8 +155,8 @@ TEST(DrawCommands, ColourScaleAndAngleOutlastTheString) {
     runDrawCommands(*screen, draw, "c3 s8 a1");
     runDrawCommands(*screen, draw, "bm10,10 r1");
     EXPECT_EQ(screen->drawColour, 3);
-    EXPECT_EQ(draw.drawScale, 8);
-    EXPECT_EQ(draw.drawAngle, 90);
+    EXPECT_EQ(screen->drawScale, 8);
+    EXPECT_EQ(screen->drawAngle, 90);
     EXPECT_EQ(pixelsOfColour(*screen, 3), (std::vector<Pixel>{{10, 8}, {10, 9}, {10, 10}}));
 }
 

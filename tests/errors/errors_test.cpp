@@ -7,7 +7,8 @@
 #include "meter/service_calls.h"
 #include "services/errors/program_end.h"
 #include "services/errors/run_time_error.h"
-#include "services/errors/text.h"
+#include "services/format/checked_arithmetic.h"
+#include "services/text/text.h"
 #include "support/whole_run.h"
 
 namespace taxameter::testing {

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     makeSubPictureRef(services.draw, subPicture);
     for (int pass = 0; pass < 2; ++pass) {
         fuzz::resultOrRaisedError([&] { runDrawCommands(services.screen, services.draw, commands); });
-        fuzz::require(services.draw.drawScale >= 1 && services.draw.drawScale <= 255);
+        fuzz::require(services.screen.drawScale >= 1 && services.screen.drawScale <= 255);
         fuzz::require(services.screen.drawColour < 16);
     }
     return 0;

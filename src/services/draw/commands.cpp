@@ -99,9 +99,9 @@ void moveTo(Interpreter& in, long x, long y) {
 // A relative move of (dx, dy) units: scaled in quarters with truncation
 // toward zero (s3 l5 moves 3 to the left, not 4), then turned.
 void moveBy(Interpreter& in, int dx, int dy) {
-    const int scale = in.draw.drawScale;
+    const int scale = in.screen.drawScale;
     const Offset offset = turned({static_cast<long>(dx) * scale / 4, static_cast<long>(dy) * scale / 4},
-                                 in.draw.drawAngle);
+                                 in.screen.drawAngle);
     moveTo(in, in.screen.penX + offset.dx, in.screen.penY + offset.dy);
 }
 
@@ -137,7 +137,7 @@ void colourCommand(Interpreter& in, CommandReader& reader) {
 void scaleCommand(Interpreter& in, CommandReader& reader) {
     const int scale = requiredUnsigned(reader);
     if (scale < 1 || scale > largestScale) fail();
-    in.draw.drawScale = scale;
+    in.screen.drawScale = scale;
 }
 
 // A n: n quarter turns. TA n: n degrees, where +-360 is no turn.
@@ -145,12 +145,12 @@ void angleCommand(Interpreter& in, CommandReader& reader, bool degrees) {
     if (degrees) {
         const int angle = requiredSigned(reader);
         if (angle < -fullTurn || angle > fullTurn) fail();
-        in.draw.drawAngle = angle % fullTurn;
+        in.screen.drawAngle = angle % fullTurn;
         return;
     }
     const int quarters = requiredUnsigned(reader);
     if (quarters > largestQuarterTurn) fail();
-    in.draw.drawAngle = quarters * 90;
+    in.screen.drawAngle = quarters * 90;
 }
 
 // P c,b; without a border colour the area is bounded by its paint colour.

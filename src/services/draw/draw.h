@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/errors/text.h"
+#include "services/text/text.h"
 
 namespace taxameter {
 
@@ -18,11 +18,6 @@ struct ScreenState;
 // The drawing state that ScreenState does not hold (pen and colours live
 // there). Persists from call to call for the whole run.
 struct DrawState {
-    // Relative moves go n * drawScale / 4 pixels. Selecting a mode leaves it.
-    int drawScale = 4;
-    // Degrees, counter-clockwise as seen on the screen; turns relative moves.
-    // Reset to 0 by every mode selection.
-    int drawAngle = 0;
     // The text variables that sub-picture references can name, by index.
     // Each entry must outlive every command string that refers to it.
     std::vector<const Text*> textVariables;

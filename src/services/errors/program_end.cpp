@@ -5,17 +5,16 @@
 #include "platform/printer_port.h"
 #include "services/printer/printer.h"
 #include "services/screen/screen.h"
-#include "services/services.h"
 
 namespace taxameter {
 
 namespace {
 
-void restoreDisplay(Services& services) {
-    ScreenState& screen = services.screen;
+void restoreDisplay(Console console) {
+    ScreenState& screen = console.screen;
     screen.palette = defaultPalette;
     if (screen.mode == ScreenMode::graphics640x480) {
-        services.host.closeGraphics();
+        console.host.closeGraphics();
         screen.mode = ScreenMode::text80x25;
         screen.cursorRow = 1;
         screen.cursorColumn = 1;
@@ -29,24 +28,25 @@ bool isPrinterError(std::uint8_t number) {
 }
 
 // Before a printer error's report: which printer failed, and why.
-void writePrinterFailure(Services& services) {
-    const std::string failure = services.host.printerPort().failure();
-    if (!failure.empty()) services.host.writeTerminal("taxameter: " + failure + "\n");
+void writePrinterFailure(Platform& host) {
+    const std::string failure = host.printerPort().failure();
+    if (!failure.empty()) host.writeTerminal("taxameter: " + failure + "\n");
 }
 
 }  // namespace
 
-int endProgram(Services& services) {
-    finishTones(services.tones);
-    restoreDisplay(services);
+int endProgram(ProgramEndAccess end) {
+    Platform& host = end.console.host;
+    finishTones(end.console.tones);
+    restoreDisplay(end.console);
     // A spooled report is only confirmed when its job is finished. A job
     // that fails then has lost the report: that must not pass for a normal
     // end. After an error report, the first error stands.
-    const std::uint8_t lost = printerErrorNumber(services.host.printerPort().finish());
-    if (lost != 0 && services.errors.number == 0) {
-        services.errors.number = lost;
-        writePrinterFailure(services);
-        services.host.writeTerminal(errorReportLine(lost, services.errors.location) + "\n");
+    const std::uint8_t lost = printerErrorNumber(host.printerPort().finish());
+    if (lost != 0 && end.errors.number == 0) {
+        end.errors.number = lost;
+        writePrinterFailure(host);
+        host.writeTerminal(errorReportLine(lost, end.errors.location) + "\n");
         return lost;
     }
     return 0;
@@ -58,15 +58,15 @@ std::string errorReportLine(std::uint8_t number, std::uint32_t location) {
     return line;
 }
 
-int reportError(Services& services, std::uint8_t raised) {
-    RunTimeError& errors = services.errors;
+int reportError(ProgramEndAccess end, std::uint8_t raised) {
+    RunTimeError& errors = end.errors;
     errors.number = errors.pendingNumber != 0 ? errors.pendingNumber : raised;
     errors.pendingNumber = 0;
-    restoreDisplay(services);
-    finishTones(services.tones);
-    if (isPrinterError(errors.number)) writePrinterFailure(services);
-    services.host.writeTerminal(errorReportLine(errors.number, errors.location) + "\n");
-    endProgram(services);
+    restoreDisplay(end.console);
+    finishTones(end.console.tones);
+    if (isPrinterError(errors.number)) writePrinterFailure(end.console.host);
+    end.console.host.writeTerminal(errorReportLine(errors.number, errors.location) + "\n");
+    endProgram(end);
     return errors.number;
 }
 

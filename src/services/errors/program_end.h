@@ -8,21 +8,29 @@
 #include <optional>
 #include <string>
 
+#include "services/errors/run_time_error.h"
+#include "services/screen/console.h"
+
 namespace taxameter {
 
-struct Services;
+// What the ends reach: the console (display, terminal, tones, the host's
+// printer port) and the error record. A Services hands it out.
+struct ProgramEndAccess {
+    Console console;
+    RunTimeError& errors;
+};
 
 // The normal end: queued tones finish, the speaker stops, the display goes
 // back to the terminal, a begun print job is finished. Gives status 0, or,
 // when the print job cannot be finished (and no error was reported before),
 // reports that printer error as a run-time error does and gives its number.
-int endProgram(Services& services);
+int endProgram(ProgramEndAccess end);
 
 // The error report: palette and display restored, queued tones finish, then
 // "Error N at pgm-ctr: L" (just "Error N" for location 0) on standard error,
 // then the normal end. A pending arithmetic error takes precedence over
 // `raised`. Gives the error number as the exit status.
-int reportError(Services& services, std::uint8_t raised);
+int reportError(ProgramEndAccess end, std::uint8_t raised);
 
 // The report line, without its line end.
 std::string errorReportLine(std::uint8_t number, std::uint32_t location);

@@ -4,12 +4,12 @@
 // A service that fails calls raiseError(number), which throws RaisedError.
 // Nothing catches it on the way: the exception unwinds every object up to
 // the program's top level (runMeeting), which writes the report and ends.
-// Arithmetic faults are different: the checked operations below only record
-// them in RunTimeError::pendingNumber, and checkPendingError raises them at the
-// end of the statement.
+// Arithmetic faults are different: the checked operations of the format
+// service (services/format/checked_arithmetic.h) only record them in
+// RunTimeError::pendingNumber, and checkPendingError raises them at the end
+// of the statement.
 #include <cstdint>
 
-#include "services/format/extended.h"
 
 namespace taxameter {
 
@@ -50,13 +50,5 @@ struct NormalEnd {};
 
 // Raises the recorded arithmetic error, if any, and clears it.
 void checkPendingError(RunTimeError& errors);
-
-// Checked arithmetic for the meter's statements. Results are carried in
-// extended precision; a store into single or double precision rounds to
-// nearest. Faults are recorded in pendingNumber (the first one wins) and the
-// calculation goes on with the IEEE result.
-float storeSingle(RunTimeError& errors, Extended value);
-double storeDouble(RunTimeError& errors, Extended value);
-Extended checkedDivide(RunTimeError& errors, Extended dividend, Extended divisor);
 
 }  // namespace taxameter

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/errors/text.h"
+#include "services/text/text.h"
 #include "services/format/extended.h"
 
 namespace taxameter {

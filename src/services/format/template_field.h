@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "services/errors/text.h"
+#include "services/text/text.h"
 #include "services/format/extended.h"
 
 namespace taxameter {

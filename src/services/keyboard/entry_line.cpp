@@ -4,7 +4,6 @@
 #include "services/keyboard/key_wait.h"
 #include "services/keyboard/keyboard.h"
 #include "services/screen/screen.h"
-#include "services/services.h"
 
 namespace taxameter {
 
@@ -42,11 +41,11 @@ void stepBack(ScreenState& screen) {
     }
 }
 
-void eraseLastCharacter(Services& services) {
-    services.keyboard.entry.text.pop_back();
-    stepBack(services.screen);
-    writeCharacters(services, " ");
-    stepBack(services.screen);
+void eraseLastCharacter(Console console) {
+    console.keyboard.entry.text.pop_back();
+    stepBack(console.screen);
+    writeCharacters(console, " ");
+    stepBack(console.screen);
 }
 
 bool isErase(HostKey key) {
@@ -57,40 +56,40 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 }  // namespace
 
-Extended enterNumber(Services& services, std::optional<std::string_view> prompt, bool questionMark,
+Extended enterNumber(Console console, std::optional<std::string_view> prompt, bool questionMark,
                         bool stayOnLine) {
-    ScreenState& screen = services.screen;
-    EntryLine& entry = services.keyboard.entry;
-    if (prompt) writeCharacters(services, *prompt);
+    ScreenState& screen = console.screen;
+    EntryLine& entry = console.keyboard.entry;
+    if (prompt) writeCharacters(console, *prompt);
     if (questionMark) {
-        writeCharacters(services, "?");
-        writeCharacters(services, " ");
+        writeCharacters(console, "?");
+        writeCharacters(console, " ");
     }
     entry.text.clear();
     EntryCursor cursor = showCursor(screen);
     for (;;) {
-        const HostKey key = waitForKey(services);
+        const HostKey key = waitForKey(console);
         if (key.character == keyCode::enter) break;
         if (isErase(key)) {
             if (entry.text.empty()) continue;
             removeCursor(screen, cursor);
-            eraseLastCharacter(services);
+            eraseLastCharacter(console);
             cursor = showCursor(screen);
         } else if (key.character == keyCode::escape) {
             if (entry.text.empty()) continue;
             removeCursor(screen, cursor);
-            while (!entry.text.empty()) eraseLastCharacter(services);
+            while (!entry.text.empty()) eraseLastCharacter(console);
             cursor = showCursor(screen);
         } else {
             if (entry.text.size() >= maxEntryLength) continue;
             entry.text.push_back(static_cast<char>(key.character));
-            writeCharacters(services, std::string_view(&entry.text.back(), 1));
+            writeCharacters(console, std::string_view(&entry.text.back(), 1));
             cursor = showCursor(screen);
         }
     }
     removeCursor(screen, cursor);
     entry.readPosition = 0;
-    if (!stayOnLine) endLine(services);
+    if (!stayOnLine) endLine(console);
 
     std::size_t start = entry.readPosition;
     while (start < entry.text.size() && isBlank(entry.text[start])) ++start;

@@ -1,12 +1,11 @@
 #pragma once
 #include "platform/platform.h"
+#include "services/screen/console.h"
 
 namespace taxameter {
 
-struct Services;
-
 // Waits until a key is in the queue, repeating the break check while it
 // waits, and takes it.
-HostKey waitForKey(Services& services);
+HostKey waitForKey(Console console);
 
 }  // namespace taxameter

@@ -3,7 +3,6 @@
 #include "services/errors/run_time_error.h"
 #include "services/keyboard/break_key.h"
 #include "services/keyboard/key_wait.h"
-#include "services/services.h"
 
 namespace taxameter {
 
@@ -16,43 +15,43 @@ Text keyText(HostKey key) {
 
 }  // namespace
 
-HostKey waitForKey(Services& services) {
+HostKey waitForKey(Console console) {
     for (;;) {
-        checkBreak(services);
-        services.host.pump(frameOf(services.screen));
-        checkBreak(services);
-        if (services.host.keyWaiting()) return services.host.takeKey();
-        services.host.waitForEvent(frameOf(services.screen));
+        checkBreak(console);
+        console.host.pump(frameOf(console.screen));
+        checkBreak(console);
+        if (console.host.keyWaiting()) return console.host.takeKey();
+        console.host.waitForEvent(frameOf(console.screen));
     }
 }
 
-Text pollKey(Services& services) {
-    services.host.pump(frameOf(services.screen));
-    checkQuit(services);
-    if (!services.host.keyWaiting()) {
+Text pollKey(Console console) {
+    console.host.pump(frameOf(console.screen));
+    checkQuit(console);
+    if (!console.host.keyWaiting()) {
         // Nothing to read: give the host the rest of this display frame, so
         // that a loop of polls does not burn a core.
-        services.host.waitForEvent(frameOf(services.screen));
-        checkQuit(services);
-        if (!services.host.keyWaiting()) return Text();
+        console.host.waitForEvent(frameOf(console.screen));
+        checkQuit(console);
+        if (!console.host.keyWaiting()) return Text();
     }
-    checkBreak(services);
-    return keyText(services.host.takeKey());
+    checkBreak(console);
+    return keyText(console.host.takeKey());
 }
 
-bool keyAvailable(Services& services) {
-    services.host.pump(frameOf(services.screen));
-    checkQuit(services);
-    if (services.host.keyWaiting()) return true;
-    services.host.waitForEvent(frameOf(services.screen));
-    checkQuit(services);
-    return services.host.keyWaiting();
+bool keyAvailable(Console console) {
+    console.host.pump(frameOf(console.screen));
+    checkQuit(console);
+    if (console.host.keyWaiting()) return true;
+    console.host.waitForEvent(frameOf(console.screen));
+    checkQuit(console);
+    return console.host.keyWaiting();
 }
 
-Text readKeys(Services& services, int count) {
+Text readKeys(Console console, int count) {
     if (count < 0) raiseError(errorNumber::illegalCall);
     Text keys;
-    for (int i = 0; i < count; ++i) keys.push_back(static_cast<char>(waitForKey(services).character));
+    for (int i = 0; i < count; ++i) keys.push_back(static_cast<char>(waitForKey(console).character));
     return keys;
 }
 
@@ -70,6 +69,6 @@ Text timeText(const ClockReading& reading) {
     return text;
 }
 
-Text timeOfDayText(Services& services) { return timeText(services.host.timeOfDay()); }
+Text timeOfDayText(Console console) { return timeText(console.host.timeOfDay()); }
 
 }  // namespace taxameter

@@ -7,12 +7,11 @@
 #include <string_view>
 
 #include "platform/platform.h"
-#include "services/errors/text.h"
 #include "services/format/extended.h"
+#include "services/screen/console.h"
+#include "services/text/text.h"
 
 namespace taxameter {
-
-struct Services;
 
 namespace scanCode {
 inline constexpr std::uint8_t f1 = 59;
@@ -28,24 +27,24 @@ inline constexpr std::uint8_t escape = 27;
 
 // Never waits for a key (it may sleep until the next display frame): "" when
 // none is waiting, else the oldest key, after the break check.
-Text pollKey(Services& services);
+Text pollKey(Console console);
 
 // Whether a key is waiting; takes nothing and makes no break check.
-bool keyAvailable(Services& services);
+bool keyAvailable(Console console);
 
 // Waits for `count` keys and gives their character codes (0 for an extended
 // key, whose scan code is dropped). A negative count is error 5.
-Text readKeys(Services& services, int count);
+Text readKeys(Console console, int count);
 
 // The prompted number entry: prompt (if any) and "? " (if questionMark),
 // then an edited line ended by Enter, then a line end unless stayOnLine.
 // "69.50" -> 69.5, "69,50" -> 69, "  12" -> 12, "abc" -> 0, "" -> 0.
-Extended enterNumber(Services& services, std::optional<std::string_view> prompt, bool questionMark,
+Extended enterNumber(Console console, std::optional<std::string_view> prompt, bool questionMark,
                         bool stayOnLine);
 
 // HH:MM:SS of the local clock, to the nearest second: 10:15:42.49 ->
 // "10:15:42", 10:15:42.50 -> "10:15:43", 23:59:59.70 -> "00:00:00".
-Text timeOfDayText(Services& services);
+Text timeOfDayText(Console console);
 Text timeText(const ClockReading& reading);
 
 }  // namespace taxameter

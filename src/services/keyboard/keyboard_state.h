@@ -1,7 +1,7 @@
 #pragma once
 #include <cstddef>
 
-#include "services/errors/text.h"
+#include "services/text/text.h"
 
 namespace taxameter {
 

@@ -3,7 +3,6 @@
 #include "platform/printer_port.h"
 #include "services/errors/run_time_error.h"
 #include "services/keyboard/break_key.h"
-#include "services/services.h"
 
 namespace taxameter {
 
@@ -13,24 +12,24 @@ constexpr std::uint8_t carriageReturn = 13;
 constexpr std::uint8_t lineFeed = 10;
 constexpr std::uint8_t firstPrintable = 32;
 
-void sendByte(Services& services, std::uint8_t byte) {
-    const std::uint8_t number = printerErrorNumber(services.host.printerPort().sendByte(byte));
+void sendByte(PrinterAccess printer, std::uint8_t byte) {
+    const std::uint8_t number = printerErrorNumber(printer.host.printerPort().sendByte(byte));
     if (number == 0) return;
-    checkQuit(services);
+    checkQuit(printer.host, printer.graphicsShown);
     raiseError(number);
 }
 
-void sendLineEnd(Services& services) {
-    sendByte(services, carriageReturn);
-    sendByte(services, lineFeed);
+void sendLineEnd(PrinterAccess printer) {
+    sendByte(printer, carriageReturn);
+    sendByte(printer, lineFeed);
 }
 
 // The line is full or the text does not fit: the column starts again, and
 // the printer gets a line end unless the width is unlimited.
-void breakLine(Services& services) {
-    PrinterState& state = services.printers[0];
+void breakLine(PrinterAccess printer) {
+    PrinterState& state = printer.printers[0];
     state.column = 0;
-    if (state.width != unlimitedWidth) sendLineEnd(services);
+    if (state.width != unlimitedWidth) sendLineEnd(printer);
 }
 
 }  // namespace
@@ -42,29 +41,29 @@ std::uint8_t printerErrorNumber(unsigned status) {
     return 0;
 }
 
-void printerText(Services& services, std::string_view text) {
-    checkBreak(services);
-    PrinterState& state = services.printers[0];
+void printerText(PrinterAccess printer, std::string_view text) {
+    checkBreak(printer.host, printer.keyboard, printer.graphicsShown);
+    PrinterState& state = printer.printers[0];
     const auto width = static_cast<std::size_t>(state.width);
     // A text longer than a whole line cannot be helped by a fresh line; it
     // starts where the line stands and wraps below.
-    if (state.column + text.size() > width && text.size() <= width) breakLine(services);
+    if (state.column + text.size() > width && text.size() <= width) breakLine(printer);
     for (const char c : text) {
         const auto byte = static_cast<std::uint8_t>(c);
-        sendByte(services, byte);
+        sendByte(printer, byte);
         if (byte < firstPrintable) continue;
         ++state.column;
-        if (state.column == width) breakLine(services);
+        if (state.column == width) breakLine(printer);
     }
 }
 
-void printerEndLine(Services& services) {
-    sendLineEnd(services);
-    services.printers[0].column = 0;
+void printerEndLine(PrinterAccess printer) {
+    sendLineEnd(printer);
+    printer.printers[0].column = 0;
 }
 
-void printerMeetingStart(Services& services, std::string_view startTime) {
-    services.host.printerPort().setMeetingStart(startTime);
+void printerMeetingStart(PrinterAccess printer, std::string_view startTime) {
+    printer.host.printerPort().setMeetingStart(startTime);
 }
 
 }  // namespace taxameter

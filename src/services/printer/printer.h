@@ -21,9 +21,10 @@
 #include <cstdint>
 #include <string_view>
 
-namespace taxameter {
+#include "platform/platform.h"
+#include "services/keyboard/keyboard_state.h"
 
-struct Services;
+namespace taxameter {
 
 struct PrinterState {
     // Printable characters (code 32 or above) sent since the last line end.
@@ -36,15 +37,26 @@ inline constexpr std::int16_t unlimitedWidth = 255;
 // One record per printer port (LPT1 to LPT3); the meter prints on the first.
 using PrinterStates = std::array<PrinterState, 3>;
 
+// What printer output reaches beyond the printers' own states: the port
+// through the host, the break flag that printer text checks, and whether the
+// graphics screen is shown (a display lost under it ends the run). A
+// Services hands it out.
+struct PrinterAccess {
+    Platform& host;
+    KeyboardState& keyboard;
+    PrinterStates& printers;
+    bool graphicsShown;
+};
+
 // Break check, then the text's bytes to the first printer (see above).
-void printerText(Services& services, std::string_view text);
+void printerText(PrinterAccess printer, std::string_view text);
 
 // CR, LF; column 0. No break check.
-void printerEndLine(Services& services);
+void printerEndLine(PrinterAccess printer);
 
 // The time of day (HH:MM:SS) at which the meeting began, for the print
 // job's title; given before the report. Sends nothing.
-void printerMeetingStart(Services& services, std::string_view startTime);
+void printerMeetingStart(PrinterAccess printer, std::string_view startTime);
 
 // The run-time error that a port status reports, or 0 for none.
 std::uint8_t printerErrorNumber(unsigned status);

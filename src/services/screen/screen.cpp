@@ -9,7 +9,6 @@
 #include "services/errors/run_time_error.h"
 #include "services/keyboard/break_key.h"
 #include "services/screen/font.h"
-#include "services/services.h"
 
 namespace taxameter {
 
@@ -87,11 +86,11 @@ void putCharacter(ScreenState& screen, std::uint8_t code, bool lastOfText) {
     }
 }
 
-void controlCharacter(Services& services, std::uint8_t code, bool lastOfText) {
-    ScreenState& screen = services.screen;
+void controlCharacter(Console console, std::uint8_t code, bool lastOfText) {
+    ScreenState& screen = console.screen;
     switch (code) {
         case bell:
-            queueBeep(services.tones);
+            queueBeep(console.tones);
             break;
         case tab: {
             const int blanks = 8 - (screen.cursorColumn - 1) % 8;
@@ -103,7 +102,7 @@ void controlCharacter(Services& services, std::uint8_t code, bool lastOfText) {
         }
         case lineFeed:
         case carriageReturn:
-            endLine(services);
+            endLine(console);
             break;
         case home:
             screen.cursorRow = 1;
@@ -151,13 +150,13 @@ bool isControl(std::uint8_t code) {
 
 }  // namespace
 
-void selectScreenMode(Services& services, int mode) {
-    ScreenState& screen = services.screen;
+void selectScreenMode(Console console, int mode) {
+    ScreenState& screen = console.screen;
     if (mode == 12) {
         if (!inGraphics(screen)) {
             std::string whyNot;
-            if (!services.host.openGraphics(whyNot)) {
-                if (!whyNot.empty()) services.host.writeTerminal("taxameter: " + whyNot + "\n");
+            if (!console.host.openGraphics(whyNot)) {
+                if (!whyNot.empty()) console.host.writeTerminal("taxameter: " + whyNot + "\n");
                 raiseError(errorNumber::illegalCall);
             }
             screen.mode = ScreenMode::graphics640x480;
@@ -172,18 +171,18 @@ void selectScreenMode(Services& services, int mode) {
         screen.textColour = screen.lineColour = screen.drawColour = 15;
         screen.penX = 320;
         screen.penY = 240;
-        services.draw.drawAngle = 0;
+        screen.drawAngle = 0;
         return;
     }
     if (mode != 0) raiseError(errorNumber::illegalCall);
-    if (inGraphics(screen)) services.host.closeGraphics();
+    if (inGraphics(screen)) console.host.closeGraphics();
     screen.mode = ScreenMode::text80x25;
     screen.palette = defaultPalette;
     screen.cursorRow = 1;
     screen.cursorColumn = 1;
     screen.wrapPending = false;
     screen.textColour = screen.lineColour = 7;
-    services.draw.drawAngle = 0;
+    screen.drawAngle = 0;
 }
 
 void setColours(ScreenState& screen, std::optional<int> foreground, std::optional<int> background) {
@@ -211,21 +210,21 @@ void moveCursor(ScreenState& screen, int row, int column) {
     screen.wrapPending = false;
 }
 
-void printText(Services& services, std::string_view text) {
-    checkBreak(services);
+void printText(Console console, std::string_view text) {
+    checkBreak(console);
     const int length = static_cast<int>(text.size());
     if (length == 0) return;
-    ScreenState& screen = services.screen;
+    ScreenState& screen = console.screen;
     if (!screen.wrapPending && screen.cursorColumn + length - 1 > textColumns && length <= textColumns) {
-        endLine(services);
+        endLine(console);
     }
-    writeCharacters(services, text);
+    writeCharacters(console, text);
 }
 
-void writeCharacters(Services& services, std::string_view text) {
-    ScreenState& screen = services.screen;
+void writeCharacters(Console console, std::string_view text) {
+    ScreenState& screen = console.screen;
     if (!inGraphics(screen)) {
-        services.host.writeTerminal(text);
+        console.host.writeTerminal(text);
         return;
     }
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -233,17 +232,17 @@ void writeCharacters(Services& services, std::string_view text) {
         const bool last = i + 1 == text.size();
         if (screen.wrapPending) scrollToLastRow(screen);
         if (isControl(code)) {
-            controlCharacter(services, code, last);
+            controlCharacter(console, code, last);
         } else {
             putCharacter(screen, code, last);
         }
     }
 }
 
-void endLine(Services& services) {
-    ScreenState& screen = services.screen;
+void endLine(Console console) {
+    ScreenState& screen = console.screen;
     if (!inGraphics(screen)) {
-        services.host.writeTerminal("\n");
+        console.host.writeTerminal("\n");
         return;
     }
     if (screen.wrapPending) scrollToLastRow(screen);

@@ -6,15 +6,15 @@
 #include <optional>
 #include <string_view>
 
+#include "services/screen/console.h"
 #include "services/screen/screen_state.h"
 
 namespace taxameter {
 
-struct Services;
 
 // 12: graphics 640 x 480 x 16; 0: the text display (the terminal). Any other
 // mode, or a host that cannot show the graphics screen: error 5.
-void selectScreenMode(Services& services, int mode);
+void selectScreenMode(Console console, int mode);
 
 // Foreground: text and line colour (low four bits, no range check).
 // Background (graphics mode): palette entry 0 := b AND 63, the other entries
@@ -26,14 +26,14 @@ void moveCursor(ScreenState& screen, int row, int column);
 
 // Break check, then: a text of at most 80 characters that does not fit into
 // the rest of the row starts on the next row; then writeCharacters.
-void printText(Services& services, std::string_view text);
+void printText(Console console, std::string_view text);
 
 // Writes the characters at the cursor, control characters acting as the
 // table in screen.cpp says.
-void writeCharacters(Services& services, std::string_view text);
+void writeCharacters(Console console, std::string_view text);
 
 // Column 1 of the next row; on rows 29 and 30 the region scrolls instead.
-void endLine(Services& services);
+void endLine(Console console);
 
 // Graphics mode: every pixel to index 0, cursor home, pen to the centre.
 // Text mode: the terminal is left alone; the cursor goes home.

@@ -37,9 +37,16 @@ struct ScreenState {
     bool wrapPending = false;
     std::uint8_t textColour = 7;
     std::uint8_t lineColour = 7;
+    // The pen of the drawing commands, lines and boxes. Selecting a mode puts
+    // it at the centre with drawColour 15 and drawAngle 0; the scale stays.
+    // Clearing the screen moves it to the centre only.
     std::uint8_t drawColour = 15;
     std::int16_t penX = 320;
     std::int16_t penY = 240;
+    // Relative moves go n * drawScale / 4 pixels.
+    int drawScale = 4;
+    // Degrees, counter-clockwise as seen on the screen; turns relative moves.
+    int drawAngle = 0;
     // Changes whenever what the display shows changes (a pixel that gets a
     // new index, a palette change); the host presents only then.
     std::uint64_t version = 0;
@@ -69,6 +76,9 @@ inline std::uint8_t pixelAt(const ScreenState& screen, int x, int y) {
     return screen.pixels[static_cast<std::size_t>(y) * screenWidth + static_cast<std::size_t>(x)];
 }
 
-
+// The picture as the host presents it.
+inline FrameView frameOf(const ScreenState& screen) {
+    return FrameView{screen.pixels.data(), screen.palette.data(), screen.version};
+}
 
 }  // namespace taxameter
