@@ -5,16 +5,20 @@
 # - a bare path that does not exist is error 57 with a line naming it, and
 #   nothing is created there;
 # - a FIFO that nobody reads, under file: and under the device form, is
-#   error 24 at once, not an open() that blocks for good.
+#   error 24 at once, not an open() that blocks for good;
+# - a FIFO whose reader takes nothing: SIGHUP while the program waits to
+#   write is its normal end, not an I/O error; left alone, the wait ends
+#   as error 24 after 5 s.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/screen.sh"
 source "$(dirname "$0")/report.sh"
 start_x
 
-# expect_printer_error NUMBER LINE: the program ended within 5 s of the
-# answer with error NUMBER, after the printer line "taxameter: LINE".
+# expect_printer_error NUMBER LINE [SECONDS]: the program ended within
+# SECONDS (5) of the answer with error NUMBER, after the printer line
+# "taxameter: LINE".
 expect_printer_error() {
-    wait_exit 5
+    wait_exit "${3:-5}"
     expect_status "$1"
     grep -Ezq "^taxameter: $2"$'\n'"Error $1 at pgm-ctr: [0-9]+"$'\n'"$" "$E2E_DIR/stderr" ||
         fail "expected the printer line and the error $1 line, got: $(cat "$E2E_DIR/stderr")"
@@ -45,4 +49,20 @@ for form in "file:$fifo" "$fifo"; do
     run_printing_meeting 1
     expect_printer_error 24 "printer $form: No such device or address"
 done
+# The test holds the FIFO open for reading and fills it: the next byte has
+# to wait.
+exec 7<>"$fifo"
+head -c 65536 /dev/zero >&7
+start_app TAXAMETER_PRINTER="file:$fifo"
+run_printing_meeting 1
+sleep 1
+kill -0 "$E2E_APP_PID" 2>/dev/null || fail "the program did not wait for the full FIFO: $(cat "$E2E_DIR/stderr")"
+kill -HUP "$E2E_APP_PID"
+wait_exit 2
+expect_status 0
+expect_quiet
+start_app TAXAMETER_PRINTER="$fifo"
+run_printing_meeting 1
+expect_printer_error 24 "printer $fifo: took no byte for 5 s" 9
+exec 7>&-
 echo "PASS print_paths"
