@@ -20,7 +20,8 @@ usr=$scratch/usr
 version=$(dpkg-deb --field "$deb" Version)
 [[ $("$usr/bin/taxameter" --version | head -1) == "taxameter $version" ]] || fail "--version of the installed program"
 
-appstreamcli validate --no-net --pedantic "$usr"/share/metainfo/*.metainfo.xml >"$scratch/out" 2>&1 ||
+# The whole tree: the metainfo, and the desktop entry and icons it names.
+appstreamcli validate-tree --no-net --pedantic "$scratch" >"$scratch/out" 2>&1 ||
   { cat "$scratch/out"; fail "metainfo"; }
 out=$(desktop-file-validate "$usr/share/applications/taxameter.desktop" 2>&1) || fail "desktop entry: $out"
 [[ -z $out ]] || fail "desktop entry: $out"
