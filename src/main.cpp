@@ -1,9 +1,14 @@
 // taxameter: the meeting-cost meter. One process makes one run.
 #include <cstdio>
+#include <cstdlib>
 
 #include "command_line.h"
 #include "meter/flow.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web_platform.h"
+#else
 #include "platform/sdl_platform.h"
+#endif
 #include "services/errors/program_end.h"
 #include "services/services.h"
 
@@ -15,7 +20,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", failure->c_str());
         return 1;
     }
+#ifdef __EMSCRIPTEN__
+    int status = 0;
+    {
+        // The page has no thread for the tone player; the host ticks it.
+        taxameter::WebPlatform host;
+        taxameter::Services services(host);
+        host.tickPlayerWith([&services] { taxameter::tonePlayerTick(services.tones); });
+        status = taxameter::runMeeting(services);
+    }
+    // A main that has slept returns to nobody: the page learns of the end
+    // only through exit.
+    std::exit(status);
+#else
     taxameter::SdlPlatform host;
     taxameter::Services services(host);
     return taxameter::runMeeting(services);
+#endif
 }

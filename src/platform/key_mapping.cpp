@@ -1,7 +1,5 @@
 #include "platform/key_mapping.h"
 
-#include <SDL2/SDL_keycode.h>
-
 #include "platform/cp437.h"
 
 namespace taxameter {
@@ -31,54 +29,52 @@ MappedKey extended(std::uint8_t scan) { return deliver(0, scan); }
 
 }  // namespace
 
-MappedKey mapKeyPress(std::int32_t sdlKeycode, KeyModifiers modifiers) {
-    switch (sdlKeycode) {
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
+MappedKey mapKeyPress(KeyName name, KeyModifiers modifiers) {
+    const auto number = static_cast<std::int32_t>(name);
+    switch (name) {
+        case KeyName::enter:
             if (modifiers.alt) return MappedKey{KeyAction::toggleFullscreen, {}};
             return deliver(13, 28);
-        case SDLK_ESCAPE:
+        case KeyName::escape:
             return deliver(27, 1);
-        case SDLK_BACKSPACE:
+        case KeyName::backspace:
             return deliver(8, 14);
-        case SDLK_TAB:
+        case KeyName::tab:
             return deliver(9, 15);
-        case SDLK_PAUSE:
+        case KeyName::pause:
             if (modifiers.ctrl && !modifiers.shift && !modifiers.alt) return MappedKey{KeyAction::breakKey, {}};
             return MappedKey{};
-        case SDLK_F1: case SDLK_F2: case SDLK_F3: case SDLK_F4: case SDLK_F5:
-        case SDLK_F6: case SDLK_F7: case SDLK_F8: case SDLK_F9: case SDLK_F10:
-            return extended(static_cast<std::uint8_t>(scanF1 + (sdlKeycode - SDLK_F1)));
-        case SDLK_F11:
-            return extended(scanF11);
-        case SDLK_F12:
-            return extended(scanF12);
-        case SDLK_HOME:
+        case KeyName::home:
             return extended(scanHome);
-        case SDLK_UP:
+        case KeyName::up:
             return extended(scanUp);
-        case SDLK_PAGEUP:
+        case KeyName::pageUp:
             return extended(scanPageUp);
-        case SDLK_LEFT:
+        case KeyName::left:
             return extended(scanLeft);
-        case SDLK_RIGHT:
+        case KeyName::right:
             return extended(scanRight);
-        case SDLK_END:
+        case KeyName::end:
             return extended(scanEnd);
-        case SDLK_DOWN:
+        case KeyName::down:
             return extended(scanDown);
-        case SDLK_PAGEDOWN:
+        case KeyName::pageDown:
             return extended(scanPageDown);
-        case SDLK_INSERT:
+        case KeyName::insert:
             return extended(scanInsert);
-        case SDLK_DELETE:
+        case KeyName::del:
             return extended(scanDelete);
         default:
             break;
     }
+    const auto f1 = static_cast<std::int32_t>(KeyName::f1);
+    if (number >= f1 && number < f1 + 10) return extended(static_cast<std::uint8_t>(scanF1 + (number - f1)));
+    if (number == f1 + 10) return extended(scanF11);
+    if (number == f1 + 11) return extended(scanF12);
     // Ctrl+letter gives the codes 1 to 26; no text input comes for it.
-    if (modifiers.ctrl && !modifiers.alt && sdlKeycode >= SDLK_a && sdlKeycode <= SDLK_z) {
-        return deliver(static_cast<std::uint8_t>(sdlKeycode - SDLK_a + 1), 0);
+    const auto letterA = static_cast<std::int32_t>(KeyName::letterA);
+    if (modifiers.ctrl && !modifiers.alt && number >= letterA && number <= static_cast<std::int32_t>(KeyName::letterZ)) {
+        return deliver(static_cast<std::uint8_t>(number - letterA + 1), 0);
     }
     // Everything else that types a character comes as text input.
     return MappedKey{};

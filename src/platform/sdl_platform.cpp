@@ -23,6 +23,7 @@
 #include "platform/printer_ports.h"
 #include "platform/sdl_audio.h"
 #include "platform/sdl_connection.h"
+#include "platform/sdl_key_names.h"
 #include "platform/signals.h"
 #include "platform/window_icon.h"
 #include "platform/window_settings.h"
@@ -102,7 +103,7 @@ void SdlPlatform::Impl::handle(const SDL_Event& event) {
         case SDL_KEYDOWN: {
             const Uint16 mod = event.key.keysym.mod;
             const KeyModifiers modifiers{(mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0, (mod & KMOD_ALT) != 0};
-            const MappedKey mapped = mapKeyPress(event.key.keysym.sym, modifiers);
+            const MappedKey mapped = mapKeyPress(keyNameOfSdl(event.key.keysym.sym), modifiers);
             switch (mapped.action) {
                 case KeyAction::deliver:
                     queue.push_back(mapped.key);

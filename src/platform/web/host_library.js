@@ -1,0 +1,49 @@
+// The C++ host's calls into the page (platform/web_bridge.h). Everything
+// that knows the page lives in page.js; these only move data across.
+mergeInto(LibraryManager.library, {
+  web_nextKeyEvent: function (event) {
+    const press = taxameterPage.nextKey();
+    if (!press) return 0;
+    HEAP32[event >> 2] = press.name;
+    HEAP32[(event >> 2) + 1] = press.modifiers;
+    HEAP32[(event >> 2) + 2] = press.text.length;
+    HEAPU8.set(press.text, event + 12);
+    return 1;
+  },
+  web_quitRequested: function () {
+    return taxameterPage.leaving() ? 1 : 0;
+  },
+  web_showGraphics: function () {
+    taxameterPage.showGraphics();
+  },
+  web_showText: function () {
+    taxameterPage.showText();
+  },
+  web_writeText: function (text, length) {
+    taxameterPage.writeText(UTF8ToString(text, length));
+  },
+  web_present: function (rgba) {
+    taxameterPage.present(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4));
+  },
+  web_toggleFullscreen: function () {
+    taxameterPage.toggleFullscreen();
+  },
+  web_waitFrame__deps: ['$Asyncify'],
+  web_waitFrame: function () {
+    return Asyncify.handleSleep(function (wakeUp) {
+      taxameterPage.sleep(wakeUp);
+    });
+  },
+  web_timeOfDay: function () {
+    return taxameterPage.timeOfDay();
+  },
+  web_queueSamples: function (samples, count) {
+    taxameterPage.queueSamples(HEAP16.subarray(samples >> 1, (samples >> 1) + count));
+  },
+  web_soundPendingMilliseconds: function () {
+    return taxameterPage.soundPendingMilliseconds();
+  },
+  web_offerReport: function (text, length) {
+    taxameterPage.offerReport(UTF8ToString(text, length));
+  },
+});

@@ -1,0 +1,216 @@
+// The page around the meter: the canvas and its scaling, full screen, the
+// keys, the clock, the speaker, the printed report, the text screen, and
+// the end of the run. Nothing leaves the page: no request is ever made.
+var taxameterPage = (function () {
+  'use strict';
+  const width = 640;
+  const height = 480;
+  const sampleRate = 48000;
+  const $ = (id) => document.getElementById(id);
+  const screenArea = $('screen');
+  const canvas = $('canvas');
+  const terminal = $('terminal');
+  const context = canvas.getContext('2d', { alpha: false });
+  const image = context.createImageData(width, height);
+  const encoder = new TextEncoder();
+
+  // Picture: whole factors of 640 x 480 in device pixels, the largest that
+  // fits, each pixel a sharp block.
+  function fit() {
+    const ratio = window.devicePixelRatio || 1;
+    const scale = Math.max(1, Math.floor(Math.min(screenArea.clientWidth * ratio / width,
+      screenArea.clientHeight * ratio / height)));
+    canvas.style.width = width * scale / ratio + 'px';
+    canvas.style.height = height * scale / ratio + 'px';
+  }
+  window.addEventListener('resize', fit);
+  document.addEventListener('fullscreenchange', fit);
+  fit();
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    } else if (document.documentElement.requestFullscreen) {
+      document.documentElement.requestFullscreen().catch(() => {});
+    }
+  }
+  $('fullscreen').addEventListener('click', () => {
+    toggleFullscreen();
+    canvas.focus();
+  });
+
+  // Keys: the names and numbers of KeyName in platform/key_mapping.h.
+  const named = {
+    Enter: 1, Escape: 2, Backspace: 3, Tab: 4, Pause: 5, Cancel: 5, Home: 6, ArrowUp: 7, PageUp: 8,
+    ArrowLeft: 9, ArrowRight: 10, End: 11, ArrowDown: 12, PageDown: 13, Insert: 14, Delete: 15,
+  };
+  function keyName(event) {
+    if (named[event.key]) return named[event.key];
+    if (event.code === 'Pause') return 5;
+    const f = /^F([1-9]|1[0-2])$/.exec(event.key);
+    if (f) return 20 + Number(f[1]);
+    const letter = /^[a-zA-Z]$/.test(event.key) ? event.key.toUpperCase()
+      : /^Key[A-Z]$/.test(event.code) ? event.code[3] : '';
+    return letter ? 41 + letter.charCodeAt(0) - 65 : 0;
+  }
+  const keys = [];
+  let running = true;
+  let audio = null;
+  window.addEventListener('keydown', (event) => {
+    if (!running) return;
+    startAudio();
+    const name = keyName(event);
+    const modifiers = (event.ctrlKey ? 1 : 0) | (event.shiftKey ? 2 : 0) | (event.altKey ? 4 : 0);
+    // The character typed, as the window's text input has it: none for
+    // Ctrl+key (AltGr, which some browsers report as Ctrl+Alt, types).
+    const typing = [...event.key].length === 1 && !event.metaKey && !(event.ctrlKey && !event.altKey);
+    const text = typing ? encoder.encode(event.key).slice(0, 8) : new Uint8Array(0);
+    if (name === 0 && text.length === 0 && !event.ctrlKey) return;
+    // The page has the keys: no browser shortcut on F-keys, Ctrl+letter,
+    // Backspace or Alt+Enter while the meter runs.
+    event.preventDefault();
+    keys.push({ name, modifiers, text });
+  }, true);
+
+  // Sleeping to the next animation frame. A hidden page gets no frames and
+  // its timers are throttled (in the end to one wake-up a minute), so a
+  // worker, whose timers are not, beats as well; its messages wake the
+  // sleeper. The beat is faster while the page is hidden.
+  let sleeper = null;
+  function wake() {
+    const wakeUp = sleeper;
+    sleeper = null;
+    if (!wakeUp) return;
+    try {
+      wakeUp();
+    } catch (error) {
+      // The program's exit unwinds through here once it has ended.
+      if (!error || error.name !== 'ExitStatus') throw error;
+    }
+  }
+  let beat = null;
+  try {
+    const source = 'let t = 0; onmessage = (e) => { clearInterval(t); t = e.data > 0 ? setInterval(() => postMessage(0), e.data) : 0; };';
+    beat = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
+    beat.onmessage = wake;
+  } catch (e) {
+    beat = null;
+  }
+  function setBeat() {
+    if (beat) beat.postMessage(!running ? 0 : document.hidden ? 100 : 250);
+  }
+  document.addEventListener('visibilitychange', () => {
+    setBeat();
+    wake();
+  });
+  setBeat();
+  function sleep(wakeUp) {
+    sleeper = wakeUp;
+    if (!document.hidden) requestAnimationFrame(wake);
+  }
+
+  // Leaving or closing the page ends the run, through its normal end.
+  let leaving = false;
+  window.addEventListener('pagehide', () => {
+    leaving = true;
+    wake();
+  });
+
+  // Speaker: Web Audio, once a key has been pressed (browsers let a page
+  // sound only after a gesture). Each batch of samples follows the one
+  // before it without a gap.
+  let nextStart = 0;
+  let playedBy = 0;  // performance.now() when the last queued sample has played
+  function startAudio() {
+    try {
+      if (!audio) audio = new AudioContext({ sampleRate });
+      if (audio.state === 'suspended') audio.resume();
+    } catch (e) {
+      audio = null;
+    }
+  }
+  function queueSamples(samples) {
+    // Tests record what the page played by setting taxameterRecording
+    // before the page loads.
+    if (Array.isArray(window.taxameterRecording)) window.taxameterRecording.push(Array.from(samples));
+    const now = performance.now();
+    if (!audio) {
+      playedBy = Math.max(playedBy, now) + samples.length * 1000 / sampleRate;
+      return;
+    }
+    const buffer = audio.createBuffer(1, samples.length, sampleRate);
+    const channel = buffer.getChannelData(0);
+    for (let i = 0; i < samples.length; ++i) channel[i] = samples[i] / 32768;
+    const node = audio.createBufferSource();
+    node.buffer = buffer;
+    node.connect(audio.destination);
+    if (nextStart < audio.currentTime + 0.01) nextStart = audio.currentTime + 0.03;
+    node.start(nextStart);
+    nextStart += samples.length / sampleRate;
+    playedBy = now + (nextStart - audio.currentTime) * 1000;
+  }
+
+  // Text screen: what the program writes in text mode, shown on the page.
+  function showGraphics() {
+    canvas.hidden = false;
+    terminal.hidden = true;
+    canvas.focus();
+  }
+  function showText() {
+    canvas.hidden = true;
+    terminal.hidden = false;
+  }
+
+  // Printer: the report in a print-only view and as a download.
+  let reportUrl = null;
+  function offerReport(text) {
+    $('report').textContent = text;
+    if (reportUrl) URL.revokeObjectURL(reportUrl);
+    reportUrl = URL.createObjectURL(new Blob([text], { type: 'text/plain;charset=utf-8' }));
+    const link = $('download');
+    link.href = reportUrl;
+    link.hidden = false;
+    $('print').hidden = false;
+    // The dialog opens once the run is over; it would hold the page.
+    printWanted = true;
+  }
+  let printWanted = false;
+  $('print').addEventListener('click', () => window.print());
+
+  function ended(status) {
+    running = false;
+    setBeat();
+    document.body.dataset.exitStatus = String(status);
+    showText();
+    $('again').hidden = false;
+    if (printWanted && !window.taxameterNoPrintDialog) setTimeout(() => window.print(), 0);
+  }
+  $('again').addEventListener('click', () => location.reload());
+
+  return {
+    nextKey: () => keys.shift(),
+    leaving: () => leaving,
+    sleep,
+    showGraphics,
+    showText,
+    writeText: (text) => { terminal.textContent += text; },
+    present: (rgba) => {
+      image.data.set(rgba);
+      context.putImageData(image, 0, 0);
+    },
+    toggleFullscreen,
+    timeOfDay: () => {
+      const now = new Date();
+      return now.getHours() * 1000000 + now.getMinutes() * 10000 + now.getSeconds() * 100 +
+        Math.floor(now.getMilliseconds() / 10);
+    },
+    queueSamples,
+    soundPendingMilliseconds: () => Math.max(0, playedBy - performance.now()),
+    offerReport,
+    ended,
+  };
+})();
+
+Module.onExit = taxameterPage.ended;
+Module.print = (text) => console.log(text);
+Module.printErr = (text) => console.warn(text);

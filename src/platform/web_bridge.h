@@ -1,0 +1,37 @@
+#pragma once
+// The page's side of the browser host, implemented in web/host_library.js.
+#include <cstdint>
+
+extern "C" {
+
+// One key press of the page, oldest first. Returns 0 when none is left.
+struct WebKeyEvent {
+    std::int32_t name;       // a KeyName
+    std::int32_t modifiers;  // 1 Ctrl, 2 Shift, 4 Alt
+    std::int32_t textLength;
+    char text[8];            // the character it types, UTF-8, or nothing
+};
+int web_nextKeyEvent(WebKeyEvent* event);
+// True once the page is being left or closed.
+int web_quitRequested();
+
+void web_showGraphics();
+void web_showText();
+void web_writeText(const char* utf8, int length);
+// 640 x 480 RGBA pixels.
+void web_present(const std::uint8_t* rgba);
+void web_toggleFullscreen();
+// Sleeps until the next animation frame (asynchronous: ASYNCIFY).
+void web_waitFrame();
+
+// hours * 1000000 + minutes * 10000 + seconds * 100 + hundredths.
+int web_timeOfDay();
+
+// Mono 16-bit samples at 48000 Hz, played straight after the ones before.
+void web_queueSamples(const std::int16_t* samples, int count);
+// Milliseconds until what was queued has played.
+double web_soundPendingMilliseconds();
+
+// The printed report, UTF-8, to the print dialog and as a download.
+void web_offerReport(const char* utf8, int length);
+}

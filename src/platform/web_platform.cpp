@@ -1,0 +1,177 @@
+#include "platform/web_platform.h"
+
+#include <emscripten.h>
+
+#include <array>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/ega_colour.h"
+#include "platform/key_mapping.h"
+#include "platform/web_bridge.h"
+#include "platform/web_printer_port.h"
+#include "platform/web_sound.h"
+
+namespace taxameter {
+
+namespace {
+
+constexpr int ctrlBit = 1;
+constexpr int shiftBit = 2;
+constexpr int altBit = 4;
+
+}  // namespace
+
+struct WebPlatform::Impl {
+    std::deque<HostKey> queue;
+    bool breakPressed = false;
+    bool graphics = false;
+    std::uint64_t presentedVersion = 0;
+    bool presentedOnce = false;
+    // At most one present per display frame: pump runs many times a pass.
+    bool presentedThisFrame = false;
+    std::vector<std::uint8_t> rgba = std::vector<std::uint8_t>(planeWidth * planeHeight * 4);
+    WebPrinterPort printer;
+    WebSound speaker;
+    std::function<void()> playerTick;
+
+    void drainEvents();
+    void handle(const WebKeyEvent& event);
+    void present(const FrameView& frame);
+    void tickSpeaker() {
+        if (playerTick) speaker.catchUp(emscripten_get_now(), playerTick);
+    }
+};
+
+void WebPlatform::Impl::handle(const WebKeyEvent& event) {
+    const KeyModifiers modifiers{(event.modifiers & ctrlBit) != 0, (event.modifiers & shiftBit) != 0,
+                                 (event.modifiers & altBit) != 0};
+    const MappedKey mapped = mapKeyPress(static_cast<KeyName>(event.name), modifiers);
+    switch (mapped.action) {
+        case KeyAction::deliver:
+            queue.push_back(mapped.key);
+            return;
+        case KeyAction::breakKey:
+            breakPressed = true;
+            return;
+        case KeyAction::toggleFullscreen:
+            web_toggleFullscreen();
+            return;
+        case KeyAction::none:
+            break;
+    }
+    // The character a press types is the text input of the desktop host.
+    if (event.textLength > 0) {
+        const std::string_view text(event.text, static_cast<std::size_t>(event.textLength));
+        if (const auto key = mapTextInput(text)) queue.push_back(*key);
+    }
+}
+
+void WebPlatform::Impl::drainEvents() {
+    WebKeyEvent event{};
+    while (web_nextKeyEvent(&event) != 0) handle(event);
+}
+
+// The plane through the palette into RGBA for the canvas.
+void WebPlatform::Impl::present(const FrameView& frame) {
+    if (!graphics || presentedThisFrame) return;
+    if (presentedOnce && frame.version == presentedVersion) return;
+    std::array<std::array<std::uint8_t, 4>, 16> colours{};
+    for (int i = 0; i < 16; ++i) {
+        const Rgb rgb = egaColour(frame.palette[i]);
+        colours[static_cast<std::size_t>(i)] = {rgb.r, rgb.g, rgb.b, 0xFF};
+    }
+    std::uint8_t* out = rgba.data();
+    for (int i = 0; i < planeWidth * planeHeight; ++i, out += 4) {
+        const auto& colour = colours[frame.pixels[i] & 15];
+        out[0] = colour[0];
+        out[1] = colour[1];
+        out[2] = colour[2];
+        out[3] = colour[3];
+    }
+    web_present(rgba.data());
+    presentedVersion = frame.version;
+    presentedOnce = true;
+    presentedThisFrame = true;
+}
+
+WebPlatform::WebPlatform() : impl_(std::make_unique<Impl>()) {}
+
+WebPlatform::~WebPlatform() = default;
+
+void WebPlatform::tickPlayerWith(std::function<void()> tick) { impl_->playerTick = std::move(tick); }
+
+bool WebPlatform::openGraphics(std::string& /*whyNot*/) {
+    Impl& p = *impl_;
+    if (p.graphics) return true;
+    web_showGraphics();
+    p.graphics = true;
+    p.presentedOnce = false;
+    p.presentedThisFrame = false;
+    return true;
+}
+
+void WebPlatform::closeGraphics() {
+    if (!impl_->graphics) return;
+    impl_->graphics = false;
+    web_showText();
+}
+
+void WebPlatform::writeTerminal(std::string_view cp437) {
+    const std::string text = cp437ToUtf8(cp437);
+    web_writeText(text.data(), static_cast<int>(text.size()));
+}
+
+void WebPlatform::pump(const FrameView& frame) {
+    impl_->drainEvents();
+    impl_->tickSpeaker();
+    impl_->present(frame);
+}
+
+void WebPlatform::waitForEvent(const FrameView& frame) {
+    Impl& p = *impl_;
+    pump(frame);
+    if (!p.queue.empty() || quitRequested()) return;
+    web_waitFrame();
+    p.presentedThisFrame = false;
+    pump(frame);
+}
+
+bool WebPlatform::keyWaiting() {
+    impl_->drainEvents();
+    return !impl_->queue.empty();
+}
+
+HostKey WebPlatform::takeKey() {
+    const HostKey key = impl_->queue.front();
+    impl_->queue.pop_front();
+    return key;
+}
+
+void WebPlatform::discardKeys() {
+    impl_->drainEvents();
+    impl_->queue.clear();
+}
+
+// As on the desktop, only presses already taken count: every text output
+// asks, and pump and the waits take presses at least once a pass.
+bool WebPlatform::takeBreak() {
+    const bool pressed = impl_->breakPressed;
+    impl_->breakPressed = false;
+    return pressed;
+}
+
+bool WebPlatform::quitRequested() { return web_quitRequested() != 0; }
+
+ClockReading WebPlatform::timeOfDay() {
+    const int packed = web_timeOfDay();
+    return ClockReading{packed / 1000000, packed / 10000 % 100, packed / 100 % 100, packed % 100};
+}
+
+PrinterPort& WebPlatform::printerPort() { return impl_->printer; }
+
+SoundOutput& WebPlatform::sound() { return impl_->speaker; }
+
+}  // namespace taxameter

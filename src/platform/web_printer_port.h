@@ -1,0 +1,21 @@
+#pragma once
+// The printer of the page: the bytes of a job are kept, and when the job
+// ends the report goes to the page, which offers it to the browser's print
+// dialog and as a UTF-8 text download. It never fails.
+#include <string>
+
+#include "platform/printer_port.h"
+
+namespace taxameter {
+
+class WebPrinterPort final : public PrinterPort {
+public:
+    unsigned sendByte(std::uint8_t byte) override;
+    unsigned finish() override;
+    std::string failure() const override { return {}; }
+
+private:
+    std::string job_;
+};
+
+}  // namespace taxameter

@@ -1,0 +1,228 @@
+// The page in Debian's chromium, headless, through puppeteer-core: the
+// browser the machine has (never a download), a clock the test sets, the
+// canvas read exactly, and the screen read by the desktop tests' reader.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const root = path.resolve(here, '../..');
+export const pageFile = process.env.TAXAMETER_PAGE || path.join(root, 'build/web/taxameter.html');
+const reader = path.join(root, 'tests/e2e/screen_reader.py');
+export const goldenDir = path.join(root, 'tests/golden');
+
+export const day = '2026-12-22';
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The chromium on PATH, or the one TAXAMETER_CHROMIUM names.
+export function chromiumPath() {
+  if (process.env.TAXAMETER_CHROMIUM) return process.env.TAXAMETER_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(':')) {
+    const candidate = path.join(dir, 'chromium');
+    if (fs.existsSync(candidate)) return candidate;
+  }
+  throw new Error('no chromium on PATH (scripts/install-deps web installs it)');
+}
+
+// Without these chromium keeps trying to reach its vendor's services, which
+// this machine's closed network refuses. The sandbox cannot start as root.
+export function browserArgs() {
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  return args;
+}
+
+// puppeteer turns off the throttling of background pages and timers; the
+// page must cope with it as a user's browser does it, so it stays on.
+export const keepThrottling = ['--disable-background-timer-throttling',
+  '--disable-backgrounding-occluded-windows', '--disable-renderer-backgrounding'];
+
+export async function launch(extraArgs = []) {
+  return puppeteer.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    args: [...browserArgs(), ...extraArgs],
+    ignoreDefaultArgs: keepThrottling,
+    env: { ...process.env, TZ: 'UTC' },
+  });
+}
+
+// Date as the page sees it. setClock(ms, speed) sets it now: from here it
+// reads `ms` and runs `speed` times as fast as the real clock.
+// shiftClock(ms, speed) changes the speed at the moment the clock reads
+// `ms`, without a jump, so a test need not hit that moment itself.
+function fakeClock() {
+  const RealDate = Date;
+  let base = null;
+  let since = 0;
+  let speed = 1;
+  const shifts = [];
+  const now = () => {
+    const real = performance.now();
+    while (shifts.length && since + (shifts[0].at - base) / speed <= real) {
+      const shift = shifts.shift();
+      since += (shift.at - base) / speed;
+      base = shift.at;
+      speed = shift.speed;
+    }
+    return base === null ? RealDate.now() : base + (real - since) * speed;
+  };
+  window.setClock = (milliseconds, newSpeed) => {
+    base = milliseconds;
+    since = performance.now();
+    speed = newSpeed;
+    shifts.length = 0;
+  };
+  window.shiftClock = (milliseconds, newSpeed) => {
+    shifts.push({ at: milliseconds, speed: newSpeed });
+  };
+  window.Date = class extends RealDate {
+    constructor(...args) {
+      if (args.length === 0) super(now()); else super(...args);
+    }
+    static now() { return now(); }
+  };
+  window.taxameterRecording = [];
+  window.taxameterNoPrintDialog = true;
+}
+
+export const secondsOf = (hms) => hms.split(':').reduce((total, part) => total * 60 + Number(part), 0);
+export const timeOf = (seconds) => [seconds / 3600, seconds / 60 % 60, seconds % 60]
+  .map((part) => String(Math.floor(part)).padStart(2, '0')).join(':');
+
+// One page of the meter, with the reads and keys of the tests.
+export class Meter {
+  static async open(browser, { clock = null, viewport = { width: 1024, height: 768 } } = {}) {
+    const page = await browser.newPage();
+    const meter = new Meter(page);
+    await page.setViewport(viewport);
+    await page.evaluateOnNewDocument(fakeClock);
+    page.on('pageerror', (error) => meter.errors.push(error.message));
+    page.on('request', (request) => meter.requests.push(request.url()));
+    if (clock) await page.evaluateOnNewDocument(`setClock(${Date.parse(`${day}T${clock.at}Z`)}, ${clock.speed})`);
+    await page.goto('file://' + pageFile);
+    return meter;
+  }
+
+  constructor(page) {
+    this.page = page;
+    this.errors = [];
+    this.requests = [];
+    this.dir = fs.mkdtempSync(path.join(os.tmpdir(), 'taxameter-web-'));
+  }
+
+  async setClock(at, speed) {
+    await this.page.evaluate((ms, s) => window.setClock(ms, s), Date.parse(`${day}T${at}Z`), speed);
+  }
+
+  // From the moment the page's clock reads `at` it runs at `speed`.
+  async shiftClock(at, speed) {
+    await this.page.evaluate((ms, s) => window.shiftClock(ms, s), Date.parse(`${day}T${at}Z`), speed);
+  }
+
+  // Returns once the page's clock reads `at`.
+  async sleepUntil(at) {
+    await this.page.waitForFunction((ms) => Date.now() >= ms, { polling: 20, timeout: 0 },
+      Date.parse(`${day}T${at}Z`));
+  }
+
+  // The canvas as PNG, exactly its 640 x 480 pixels.
+  async shot(name = 'screen') {
+    const url = await this.page.evaluate(() => document.getElementById('canvas').toDataURL('image/png'));
+    const file = path.join(this.dir, `${name}.png`);
+    fs.writeFileSync(file, Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
+    return file;
+  }
+
+  // What the desktop tests' reader reads on a fresh shot: text ROW COLUMN
+  // LENGTH, clock, amount, readouts.
+  async read(...what) {
+    const shot = await this.shot();
+    return execFileSync('python3', [reader, what[0], shot, ...what.slice(1).map(String)]).toString().replace(/\n$/, '');
+  }
+
+  // Reads until `test` accepts the reading (at most `seconds`); throws with
+  // the last reading.
+  async until(test, what, seconds = 10) {
+    const deadline = Date.now() + seconds * 1000;
+    for (;;) {
+      const got = await this.read(...what);
+      if (test(got)) return got;
+      if (Date.now() > deadline) throw new Error(`screen ${what.join(' ')} reads '${got}'`);
+      await sleep(100);
+    }
+  }
+
+  expectRow(row, column, text) {
+    return this.until((got) => got === text, ['text', row, column, text.length]);
+  }
+
+  // The canvas shows tests/golden/NAME.png outside the masked rectangles.
+  async expectGolden(name, ...compareArgs) {
+    const deadline = Date.now() + 10000;
+    for (;;) {
+      const shot = await this.shot(name);
+      try {
+        execFileSync('python3', [reader, 'compare', shot, path.join(goldenDir, `${name}.png`), ...compareArgs]);
+        return;
+      } catch (error) {
+        if (Date.now() > deadline) throw new Error(`canvas differs from ${name}.png (${shot}): ${error.stdout}`);
+      }
+      await sleep(200);
+    }
+  }
+
+  async type(text) {
+    await this.page.keyboard.type(text);
+  }
+
+  async keys(...names) {
+    for (const name of names) await this.page.keyboard.press(name);
+  }
+
+  // The exit status, once the run has ended (null while it runs).
+  async exitStatus() {
+    const status = await this.page.evaluate(() => document.body.dataset.exitStatus);
+    return status === undefined ? null : Number(status);
+  }
+
+  async waitExit(seconds = 10) {
+    await this.page.waitForFunction(() => document.body.dataset.exitStatus !== undefined,
+      { timeout: seconds * 1000 });
+    return this.exitStatus();
+  }
+
+  text(id) {
+    return this.page.evaluate((which) => document.getElementById(which).textContent, id);
+  }
+
+  // What the page handed to Web Audio, in order, as one array of samples.
+  async samples() {
+    return (await this.page.evaluate(() => window.taxameterRecording)).flat();
+  }
+
+  // The answers of the entry dialog; the last key is pressed when the page's
+  // clock is set to `startAt`, so the meter starts at that second.
+  async beginMeeting(rate = '69.50', persons = '1', startAt = null) {
+    await this.expectRow(7, 8, 'Stundensatz [z.B.: 69.50] ');
+    await this.type(rate);
+    await this.keys('Enter');
+    await this.type(persons);
+    await this.keys('Enter');
+    await this.expectRow(9, 8, 'Eingabetaste startet die Konferenz-Berechnung !');
+    if (startAt) await this.setClock(startAt, 1);
+    await this.keys('Enter');
+    await this.expectRow(11, 55, 'Startzeit:');
+  }
+}
+
+// The amount after `seconds` costs of 0.01930556 DM each, as the read-out
+// shows it (dddd,dd: further decimals dropped).
+export function centsAfter(seconds) {
+  const cents = Math.floor(seconds * 1930556 / 1000000);
+  return `${String(Math.floor(cents / 100)).padStart(4, '0')},${String(cents % 100).padStart(2, '0')}`;
+}
