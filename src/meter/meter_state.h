@@ -41,11 +41,14 @@ struct CallPlace {
 // read-outs' own field, the amount box picture, the services, and the place
 // an error is reported at.
 struct Meter {
-    explicit Meter(Services& runServices) : services(runServices) {}
+    explicit Meter(Services& runServices)
+        : services(runServices), amountBoxPicture(newTextVariable(runServices.draw)) {}
     Services& services;
     MeterState state;
     SevenSegmentState readOuts;
-    Text amountBoxPicture;
+    // The draw service keeps it: the sub-picture drawn from it may be drawn
+    // again after the meter has gone.
+    Text& amountBoxPicture;
     CallPlace lastCall;
 };
 

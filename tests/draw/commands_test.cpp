@@ -31,11 +31,17 @@ int errorOf(ScreenState& screen, DrawState& draw, const std::string& commands) {
 // A reference to a variable that was never registered.
 Text unknownRef() { return Text("\x03\x63", 2) + Text(3, '\0'); }
 
+// Text variables of the draw state.
 struct Pictures {
-    Text empty;
-    Text colourThree = "c3 r2";
-    Text self;
-    Text nested;
+    explicit Pictures(DrawState& draw)
+        : empty(newTextVariable(draw)), colourThree(newTextVariable(draw)), self(newTextVariable(draw)),
+          nested(newTextVariable(draw)) {
+        colourThree = "c3 r2";
+    }
+    Text& empty;
+    Text& colourThree;
+    Text& self;
+    Text& nested;
 };
 
 std::vector<Case> interpreterCases(DrawState& draw, Pictures& p) {
@@ -129,7 +135,7 @@ std::vector<Case> interpreterCases(DrawState& draw, Pictures& p) {
 
 TEST(DrawCommands, EveryCaseDrawsExactlyItsPixelsAndLeavesThePen) {
     DrawState draw;
-    Pictures pictures;
+    Pictures pictures(draw);
     const std::vector<Case> cases = interpreterCases(draw, pictures);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.commands);
@@ -171,12 +177,15 @@ TEST(DrawCommands, TextModeFailsWithoutDrawing) {
 
 TEST(SubPictureRef, IsKindThreeAndALittleEndianIndexKeptPerVariable) {
     DrawState draw;
-    const Text first;
-    const Text second;
+    const Text& first = newTextVariable(draw);
+    const Text& second = newTextVariable(draw);
     EXPECT_EQ(makeSubPictureRef(draw, first), Text("\x03\0\0\0\0", 5));
     EXPECT_EQ(makeSubPictureRef(draw, second), Text("\x03\x01\0\0\0", 5));
     EXPECT_EQ(makeSubPictureRef(draw, first), Text("\x03\0\0\0\0", 5));
     EXPECT_EQ(draw.textVariables.size(), 2U);
+    // Only the draw state's own variables can be named.
+    const Text stranger;
+    EXPECT_EQ(raisedErrorOf([&] { makeSubPictureRef(draw, stranger); }), 5);
 }
 
 }  // namespace

@@ -20,12 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::size_t split = input.find('\xff');
     const Text commands(input.substr(0, split));
-    const Text subPicture(split == std::string_view::npos ? std::string_view() : input.substr(split + 1));
-    const Text frame = "bm4,4 c12 r631 c0 d55 l631 c12 u55";
-    Text selfReference = "r1x";
-    makeSubPictureRef(services.draw, frame);
-    selfReference += makeSubPictureRef(services.draw, selfReference);
-    makeSubPictureRef(services.draw, subPicture);
+    newTextVariable(services.draw) = "bm4,4 c12 r631 c0 d55 l631 c12 u55";
+    Text& selfReference = newTextVariable(services.draw);
+    selfReference = "r1x" + makeSubPictureRef(services.draw, selfReference);
+    newTextVariable(services.draw) = split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
     for (int pass = 0; pass < 2; ++pass) {
         fuzz::resultOrRaisedError([&] { runDrawCommands(services.screen, services.draw, commands); });
         fuzz::require(services.screen.drawScale >= 1 && services.screen.drawScale <= 255);

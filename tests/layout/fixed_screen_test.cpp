@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "meter/flow.h"
+#include "services/draw/draw.h"
 #include "services/screen/screen.h"
 #include "support/screen_fixture.h"
 #include "support/whole_run.h"
@@ -82,13 +83,12 @@ bool inTitleRow(int x, int y) { return y >= 16 && y < 32 && x >= 8 && x < 8 + 74
 // The fixed screen drawn over a background of colour 9, which makes what is
 // drawn in colour 0 visible.
 struct FixedScreen {
-    FixedScreen() : meter(run.services) {
+    FixedScreen() {
         selectScreenMode(run.services, 12);
         run.services.screen.pixels.fill(background);
-        drawFixedScreen(meter);
+        drawFixedScreen(run.meter);
     }
     WholeRun run;
-    Meter meter;
 };
 
 TEST(FixedScreen, EverySideOfEveryFrameHasItsColour) {
@@ -137,12 +137,29 @@ TEST(FixedScreen, KeyHelpIsWrittenInTheTitleColour) {
 
 TEST(FixedScreen, TheAmountBoxIsDrawnThroughItsPictureVariable) {
     FixedScreen f;
-    EXPECT_EQ(f.meter.amountBoxPicture,
+    EXPECT_EQ(f.run.meter.amountBoxPicture,
               " c15 r288 c7 d60 l288 c15 u60 f1 c7 r286 d58 l286 u58f1 r284 c15 d56 l284 c7 u56");
     ASSERT_EQ(f.run.services.draw.textVariables.size(), 1U);
-    EXPECT_EQ(f.run.services.draw.textVariables[0], &f.meter.amountBoxPicture);
+    EXPECT_EQ(&f.run.services.draw.textVariables[0], &f.run.meter.amountBoxPicture);
     const ScreenState& screen = f.run.services.screen;
     EXPECT_EQ(Pixel(screen.penX, screen.penY), Pixel(69, 147));
+}
+
+TEST(FixedScreen, TheAmountBoxPictureOutlivesTheMeterThatDrewIt) {
+    HeadlessPlatform host;
+    Services services(host);
+    selectScreenMode(services, 12);
+    const auto meterDrawn = [&] {
+        Meter meter(services);
+        drawFixedScreen(meter);
+        return makeSubPictureRef(services.draw, meter.amountBoxPicture);
+    };
+    const Text reference = meterDrawn();
+    const auto box = services.screen.pixels;
+    clearScreen(services.screen);
+    runDrawCommands(services.screen, services.draw, "bm67,145 x" + reference);
+    for (int x = 67; x <= 67 + 288; ++x) EXPECT_EQ(pixelAt(services.screen, x, 145), box[145 * 640 + x]) << x;
+    EXPECT_EQ(pixelAt(services.screen, 67 + 288, 146), 7);
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 // clips to the screen first and writes each row's pixels as one run. All of
 // it needs the graphics mode: in text mode every call fails with error 5.
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "services/text/text.h"
 
@@ -19,8 +19,9 @@ struct ScreenState;
 // there). Persists from call to call for the whole run.
 struct DrawState {
     // The text variables that sub-picture references can name, by index.
-    // Each entry must outlive every command string that refers to it.
-    std::vector<const Text*> textVariables;
+    // The draw state owns them, so no reference outlives its text; a deque
+    // keeps each in its place as more are added.
+    std::deque<Text> textVariables;
 };
 
 // Interprets a command string from the current pen, drawing in drawColour.
@@ -55,11 +56,16 @@ struct DrawState {
 // not fit in the signed 16-bit pen raises error 6.
 void runDrawCommands(ScreenState& screen, DrawState& draw, std::string_view commands);
 
-// The 5-byte reference to `variable` for a command string, right after an
-// X: byte 3 (a text variable), then the variable's index in
-// draw.textVariables, little-endian. The variable is registered on its first
-// reference; X draws whatever it holds when the X is reached.
-Text makeSubPictureRef(DrawState& draw, const Text& variable);
+// A new, empty text variable that sub-pictures can name. It belongs to the
+// draw state and lives as long as it does.
+Text& newTextVariable(DrawState& draw);
+
+// The 5-byte reference to `variable`, one of the draw state's text
+// variables, for a command string, right after an X: byte 3 (a text
+// variable), then the variable's index in draw.textVariables,
+// little-endian. X draws whatever the variable holds when the X is reached.
+// Any other text: error 5.
+Text makeSubPictureRef(const DrawState& draw, const Text& variable);
 
 inline constexpr int maxSubPictureDepth = 16;
 

@@ -7,10 +7,12 @@
 
 namespace taxameter {
 
-Text makeSubPictureRef(DrawState& draw, const Text& variable) {
-    auto& table = draw.textVariables;
-    auto found = std::find(table.begin(), table.end(), &variable);
-    if (found == table.end()) found = table.insert(table.end(), &variable);
+Text& newTextVariable(DrawState& draw) { return draw.textVariables.emplace_back(); }
+
+Text makeSubPictureRef(const DrawState& draw, const Text& variable) {
+    const auto& table = draw.textVariables;
+    const auto found = std::find_if(table.begin(), table.end(), [&](const Text& t) { return &t == &variable; });
+    if (found == table.end()) raiseError(errorNumber::illegalCall);
     const auto index = static_cast<std::uint32_t>(found - table.begin());
     Text reference(1, textVariableKind);
     for (int byte = 0; byte < 4; ++byte) reference.push_back(static_cast<char>((index >> (8 * byte)) & 0xFFU));
@@ -24,7 +26,7 @@ const Text& referencedVariable(const DrawState& draw, std::string_view reference
         index = (index << 8) | static_cast<std::uint8_t>(reference[byte]);
     }
     if (index >= draw.textVariables.size()) raiseError(errorNumber::illegalCall);
-    return *draw.textVariables[index];
+    return draw.textVariables[index];
 }
 
 }  // namespace taxameter
