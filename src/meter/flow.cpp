@@ -1,6 +1,8 @@
 #include "meter/flow.h"
 
+#include <exception>
 #include <new>
+#include <string>
 
 #include "meter/service_calls.h"
 #include "services/errors/program_end.h"
@@ -105,6 +107,10 @@ int runMeeting(Meter& meter) {
         // The text memory could not grow.
         noteLocation(meter);
         return reportError(services, errorNumber::outOfMemory);
+    } catch (const std::exception& unexpected) {
+        noteLocation(meter);
+        services.host.writeTerminal(std::string("taxameter: internal error: ") + unexpected.what() + "\n");
+        return reportError(services, errorNumber::internalError);
     }
 }
 

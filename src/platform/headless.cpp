@@ -1,6 +1,7 @@
 #include "platform/headless.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 namespace taxameter {
@@ -44,6 +45,8 @@ void HeadlessPlatform::stepClock(Time at, Time by) { scriptEvent(at, Kind::clock
 
 void HeadlessPlatform::loseDisplay(Time at) { scriptEvent(at, Kind::displayLoss); }
 
+void HeadlessPlatform::failUnexpectedly(Time at) { scriptEvent(at, Kind::unexpectedFailure); }
+
 bool HeadlessPlatform::openGraphics(std::string& whyNot) {
     if (failGraphics) {
         whyNot = "no display available";
@@ -78,6 +81,8 @@ void HeadlessPlatform::deliverDueEvents() {
             case Kind::clockStep:
                 clockOffset_ += event.by;
                 break;
+            case Kind::unexpectedFailure:
+                throw std::runtime_error("the host failed");
         }
     }
 }

@@ -62,6 +62,9 @@ public:
     void stepClock(Time at, Time by);
     // The display's server goes away at `at`.
     void loseDisplay(Time at);
+    // At `at` the host fails in a way nobody planned for: its next call
+    // throws std::runtime_error.
+    void failUnexpectedly(Time at);
     // The window's close button at this moment, from inside a host call.
     void closeNow() { closed_ = true; }
     // With nothing left in the script, a wait this long closes the window,
@@ -96,7 +99,7 @@ public:
     SoundOutput& sound() override { return speaker; }
 
 private:
-    enum class Kind { key, breakKey, close, displayLoss, clockStep };
+    enum class Kind { key, breakKey, close, displayLoss, clockStep, unexpectedFailure };
     struct Event {
         Time at;
         Kind kind;

@@ -109,6 +109,17 @@ TEST(ErrorRuns, AnEnteredValueOrProductBeyondSinglePrecisionIsError6) {
     }
 }
 
+TEST(ErrorRuns, AnUnexpectedExceptionIsReportedWithTheDisplayRestored) {
+    WholeRun run;
+    run.answerDialog(0, "69.50", "1");
+    run.host.failUnexpectedly(seconds(3));
+    EXPECT_EQ(run.run(), 51);
+    EXPECT_FALSE(run.host.graphicsOpen);
+    EXPECT_TRUE(std::regex_match(run.host.terminal,
+                                 std::regex("taxameter: internal error: the host failed\nError 51 at pgm-ctr: [1-6][0-9]{4}\n")))
+        << run.host.terminal;
+}
+
 TEST(ErrorRuns, NoDisplayEndsWithError5AndItsReason) {
     WholeRun run;
     run.host.failGraphics = true;

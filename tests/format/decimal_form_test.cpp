@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "raises.h"
+#include "services/format/big_natural.h"
 #include "services/format/format.h"
 
 namespace taxameter {
@@ -15,6 +16,21 @@ struct FormCase {
     const char* digits;
     int pointPosition;
 };
+
+// The expansion's big numbers are sized for every value; one that would
+// grow past its limbs stops the program in every build instead of writing
+// beyond them.
+TEST(BigNaturalDeathTest, GrowingPastTheCapacityAbortsWithAMessage) {
+    constexpr const char* message = "internal error: a big natural number outgrew its capacity";
+    BigNatural shifted = bigNaturalFrom(1);
+    EXPECT_DEATH(shiftLeft(shifted, 32 * BigNatural::capacity), message);
+
+    BigNatural full = bigNaturalFrom(0xFFFF'FFFFU);
+    shiftLeft(full, 32 * (BigNatural::capacity - 2));
+    multiplySmall(full, 0xFFFF'FFFFU);
+    ASSERT_EQ(full.size, BigNatural::capacity);
+    EXPECT_DEATH(multiplySmall(full, 0xFFFF'FFFFU), message);
+}
 
 TEST(DecimalForm, ExactExpansionTiesToEvenThenCutHalfUp) {
     const FormCase cases[] = {

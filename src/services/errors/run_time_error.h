@@ -33,6 +33,10 @@ inline constexpr std::uint8_t stringTooLong = 15;
 inline constexpr std::uint8_t printerTimeOut = 24;
 inline constexpr std::uint8_t printerOutOfPaper = 27;
 inline constexpr std::uint8_t printerIoError = 57;
+// Not raised by a service: an exception nobody planned for (a host or
+// library failure), reported as an error rather than left to end the
+// process unrestored.
+inline constexpr std::uint8_t internalError = 51;
 }  // namespace errorNumber
 
 // Thrown by raiseError. Carries only the number; the location is read from

@@ -1,6 +1,6 @@
 #include "services/format/big_natural.h"
 
-#include <cassert>
+#include "services/errors/invariant.h"
 
 namespace taxameter {
 
@@ -34,7 +34,7 @@ void multiplySmall(BigNatural& n, std::uint32_t factor) {
         carry = product >> 32;
     }
     if (carry != 0) {
-        assert(n.size < BigNatural::capacity);
+        checkInvariant(n.size < BigNatural::capacity, "a big natural number outgrew its capacity");
         n.limbs[n.size++] = static_cast<std::uint32_t>(carry);
     }
     trim(n);
@@ -55,7 +55,7 @@ void shiftLeft(BigNatural& n, unsigned bits) {
     if (n.size == 0) return;
     const std::size_t limbShift = bits / 32;
     const unsigned bitShift = bits % 32;
-    assert(n.size + limbShift + 1 <= BigNatural::capacity);
+    checkInvariant(n.size + limbShift + 1 <= BigNatural::capacity, "a big natural number outgrew its capacity");
     n.limbs[n.size + limbShift] = 0;
     for (std::size_t i = n.size; i-- > 0;) {
         const std::uint64_t wide = std::uint64_t{n.limbs[i]} << bitShift;
