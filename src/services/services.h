@@ -10,8 +10,8 @@
 //   table;
 // - its library's access record, when it reaches the host or state that
 //   another service owns: Console (screen and keys: the host, the screen, the
-//   break flag, the bell's tone queue), PrinterAccess (the host's printer
-//   port, the break flag, the printers), ProgramEndAccess (the console and
+//   entry line, the bell's tone queue), PrinterAccess (the host's printer
+//   port and break flag, the printers), ProgramEndAccess (the console and
 //   the error record). Each is a handful of references named in the
 //   service's own header; a Services converts to each, so a caller writes
 //   printText(services, "...").
@@ -46,7 +46,7 @@ struct Services {
 
     operator Console() { return Console{host, screen, keyboard, tones}; }
     operator PrinterAccess() {
-        return PrinterAccess{host, keyboard, printers, screen.mode == ScreenMode::graphics640x480};
+        return PrinterAccess{host, printers, screen.mode == ScreenMode::graphics640x480};
     }
     operator ProgramEndAccess() { return ProgramEndAccess{*this, errors}; }
 };

@@ -72,7 +72,7 @@ TEST_F(Keyboard, TheBreakKeyEndsAWaitingKeyReadAndDiscardsQueuedKeys) {
     host.pressBreak(seconds(2));
     EXPECT_THROW(readKeys(services, 1), NormalEnd);
     EXPECT_LT(host.now(), seconds(3));
-    EXPECT_FALSE(services.keyboard.breakRequested);
+    EXPECT_FALSE(host.takeBreak());
 }
 
 TEST_F(Keyboard, TheBreakKeyIsSeenByPrintTextButNotByKeyAvailable) {

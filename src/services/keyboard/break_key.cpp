@@ -19,11 +19,9 @@ void checkQuit(Platform& host, bool graphicsShown) {
     if (host.quitRequested()) throw NormalEnd{};
 }
 
-void checkBreak(Platform& host, KeyboardState& keyboard, bool graphicsShown) {
+void checkBreak(Platform& host, bool graphicsShown) {
     checkQuit(host, graphicsShown);
-    if (host.takeBreak()) keyboard.breakRequested = true;
-    if (!keyboard.breakRequested) return;
-    keyboard.breakRequested = false;
+    if (!host.takeBreak()) return;
     host.discardKeys();
     throw NormalEnd{};
 }

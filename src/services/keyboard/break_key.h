@@ -4,15 +4,14 @@
 // This is a library of its own below the screen and printer services, which
 // perform the break check at the start of every printText and printer text.
 #include "platform/platform.h"
-#include "services/keyboard/keyboard_state.h"
 
 namespace taxameter {
 
-// Takes the host's break presses into KeyboardState::breakRequested; if it is
-// set, clears it, discards every queued key and ends the program as its
-// normal end does (throws NormalEnd). A closed window or SIGINT/SIGTERM/SIGHUP end
-// the program here too, as checkQuit says.
-void checkBreak(Platform& host, KeyboardState& keyboard, bool graphicsShown);
+// Takes the host's break flag; when the break key was pressed, discards
+// every queued key and ends the program as its normal end does (throws
+// NormalEnd). A closed window or SIGINT/SIGTERM/SIGHUP end the program here
+// too, as checkQuit says.
+void checkBreak(Platform& host, bool graphicsShown);
 
 // Ends the program (throws NormalEnd) when the host asks to quit: the window
 // was closed, or SIGINT/SIGTERM/SIGHUP arrived. Checked by every key service, so

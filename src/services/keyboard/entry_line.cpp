@@ -88,12 +88,10 @@ Extended enterNumber(Console console, std::optional<std::string_view> prompt, bo
         }
     }
     removeCursor(screen, cursor);
-    entry.readPosition = 0;
     if (!stayOnLine) endLine(console);
 
-    std::size_t start = entry.readPosition;
+    std::size_t start = 0;
     while (start < entry.text.size() && isBlank(entry.text[start])) ++start;
-    entry.readPosition = start;
     return textToNumber(std::string_view(entry.text).substr(start));
 }
 

@@ -5,17 +5,17 @@
 
 namespace taxameter {
 
-// One prompted entry while it is typed and read.
+// One prompted entry while it is typed and read; it keeps its text until
+// the next entry.
 struct EntryLine {
     Text text;
-    std::size_t readPosition = 0;
 };
 
 inline constexpr std::size_t maxEntryLength = 255;
 
+// The break key's flag is the host's: its handler sets it at any moment and
+// the break check takes it (Platform::takeBreak).
 struct KeyboardState {
-    // Set when the break key was pressed, cleared when it is acted on.
-    bool breakRequested = false;
     EntryLine entry;
 };
 

@@ -42,7 +42,7 @@ std::uint8_t printerErrorNumber(unsigned status) {
 }
 
 void printerText(PrinterAccess printer, std::string_view text) {
-    checkBreak(printer.host, printer.keyboard, printer.graphicsShown);
+    checkBreak(printer.host, printer.graphicsShown);
     PrinterState& state = printer.printers[0];
     const auto width = static_cast<std::size_t>(state.width);
     // A text longer than a whole line cannot be helped by a fresh line; it

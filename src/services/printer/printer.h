@@ -22,7 +22,6 @@
 #include <string_view>
 
 #include "platform/platform.h"
-#include "services/keyboard/keyboard_state.h"
 
 namespace taxameter {
 
@@ -37,13 +36,11 @@ inline constexpr std::int16_t unlimitedWidth = 255;
 // One record per printer port (LPT1 to LPT3); the meter prints on the first.
 using PrinterStates = std::array<PrinterState, 3>;
 
-// What printer output reaches beyond the printers' own states: the port
-// through the host, the break flag that printer text checks, and whether the
-// graphics screen is shown (a display lost under it ends the run). A
-// Services hands it out.
+// What printer output reaches beyond the printers' own states: the port and
+// the break key's flag through the host, and whether the graphics screen is
+// shown (a display lost under it ends the run). A Services hands it out.
 struct PrinterAccess {
     Platform& host;
-    KeyboardState& keyboard;
     PrinterStates& printers;
     bool graphicsShown;
 };

@@ -8,9 +8,9 @@
 namespace taxameter {
 
 // What the text output, the mode switch and the key services reach beyond
-// the screen's own state: the host (window, terminal, keys, clock), the
-// break flag that text output and key reads check, and the tone queue that
-// the bell character uses. A Services hands it out.
+// the screen's own state: the host (window, terminal, keys, clock, the break
+// key's flag), the entry line, and the tone queue that the bell character
+// uses. A Services hands it out.
 struct Console {
     Platform& host;
     ScreenState& screen;
@@ -21,7 +21,7 @@ struct Console {
 inline bool graphicsShown(const Console& console) { return console.screen.mode == ScreenMode::graphics640x480; }
 
 // The break and quit checks of break_key.h, for the console's host and flag.
-inline void checkBreak(Console console) { checkBreak(console.host, console.keyboard, graphicsShown(console)); }
+inline void checkBreak(Console console) { checkBreak(console.host, graphicsShown(console)); }
 inline void checkQuit(Console console) { checkQuit(console.host, graphicsShown(console)); }
 
 }  // namespace taxameter
