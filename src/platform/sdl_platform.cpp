@@ -168,14 +168,16 @@ void SdlPlatform::Impl::takeArrived() {
     }
 }
 
-// What ends a wait before the frame boundary.
+// What ends a wait before the frame boundary. Not the break key: it is
+// seen at the next key read or text output, and the pause's wait for a key
+// makes neither.
 bool SdlPlatform::Impl::waitEnds() const {
-    return !queue.empty() || breakPressed || closed || quitSignalled() || !displayLoss().empty();
+    return !queue.empty() || closed || quitSignalled() || !displayLoss().empty();
 }
 
 // Sleeps in the display connection until the next frame boundary; events
-// that arrive meanwhile are taken at once, and a key, the break key, a close
-// or a signal ends the sleep. Other events (an expose, the mouse) are
+// that arrive meanwhile are taken at once, and a key, a close or a signal
+// ends the sleep. Other events (an expose, the mouse) are
 // handled and the sleep goes on, so a loop of waits makes one pass per
 // display frame.
 void SdlPlatform::Impl::sleepUntilNextFrame(const FrameView& frame) {
