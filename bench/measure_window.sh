@@ -1,46 +1,135 @@
 #!/usr/bin/env bash
-# Measures a real run of the release binary in an Xvfb window: CPU share of
-# one core while metering and while paused, peak RSS, the time from process
-# start to the first presented frame, and passes per second.
-#   bench/measure_window.sh [SECONDS]      (default 30 per phase)
-# Prints one line per figure.
+# Measures real runs of the release binary in private Xvfb servers, in
+# ROUNDS rounds, and prints each round's figures and then their ranges:
+#   - CPU share of one core while metering at scale 1 (1280x1024 screen),
+#     scale 3 (2560x1600 screen) and full screen on a 1920x1080 screen, and
+#     while paused at scale 1, each over SECONDS;
+#   - the same for a small cost-ticker page (bench/cost_ticker.html) in
+#     headed Chromium, when it is installed, and the ratio;
+#   - system calls a second while metering (strace -c -f over 10 s);
+#   - key-to-screen latency (bench/key_to_screen.py, 30 presses);
+#   - peak RSS at every scale, the first frame after launch, passes per
+#     second.
+#   bench/measure_window.sh [SECONDS] [ROUNDS]      (default 30 and 5)
+# CPU time is read from the scheduler (/proc/PID/task/*/schedstat), in
+# nanoseconds, so that a share of a tenth of a percent is not lost to the
+# clock ticks of /proc/PID/stat.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 export E2E_BIN=${E2E_BIN:-$root/build/release/src/taxameter}
 seconds=${1:-30}
+rounds=${2:-5}
 source "$root/tests/e2e/lib.sh"
 
-ticks=$(getconf CLK_TCK)
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$E2E_APP_PID/stat"; }
-# CPU share of one core over $1 seconds, in percent.
+# cpu_ns PID...: nanoseconds the threads of the processes have run.
+cpu_ns() {
+    local total=0 pid file run rest
+    for pid in "$@"; do
+        for file in /proc/"$pid"/task/*/schedstat; do
+            read -r run rest <"$file" 2>/dev/null || continue
+            total=$((total + run))
+        done
+    done
+    echo "$total"
+}
+# share NANOSECONDS: percent of one core over $seconds.
+share() { awk -v d="$1" -v s="$seconds" 'BEGIN { printf "%.3f", 100 * d / 1e9 / s }'; }
+# cpu_share PIDS-COMMAND: the share of the processes that the command lists
+# (asked at both ends), over $seconds.
 cpu_share() {
     local before after
-    before=$(cpu_ticks)
-    sleep "$1"
-    after=$(cpu_ticks)
-    awk -v d=$((after - before)) -v t="$ticks" -v s="$1" 'BEGIN { printf "%.2f", 100 * d / t / s }'
+    before=$(cpu_ns $($1))
+    sleep "$seconds"
+    after=$(cpu_ns $($1))
+    share $((after - before))
+}
+app_pid() { echo "$E2E_APP_PID"; }
+rss_mb() { awk '/VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$E2E_APP_PID/status"; }
+
+# meter SCREEN VAR=value...: the meter metering in a fresh X server.
+meter() {
+    local screen=$1
+    shift
+    start_x "$screen"
+    launched=$(date +%s%N)
+    start_app TAXAMETER_TRACE=1 "$@"
+    find_window
+    type_text "69.50"; keys Return
+    type_text "1"; keys Return
+    keys Return
+    sleep 2
+}
+end_meter() {
+    keys Escape; sleep 0.3; keys Return; sleep 0.3; keys Escape
+    wait_exit 10
+    stop_x
 }
 
-start_x
-launched=$(date +%s%N)
-start_app TAXAMETER_TRACE=1
-find_window
-type_text "69.50"; keys Return
-type_text "1"; keys Return
-keys Return
-sleep 1
-metering=$(cpu_share "$seconds")
-keys p
-sleep 1
-paused=$(cpu_share "$seconds")
-keys x
-rss=$(awk '/VmHWM/ {print $2}' "/proc/$E2E_APP_PID/status")
-keys Escape; sleep 0.3; keys Return; sleep 0.3; keys Escape
-wait_exit 10
-first=$(awk '/^first frame/ {print $3}' "$E2E_DIR/stderr")
-passes=$(awk '/^passes per second/ {print $4}' "$E2E_DIR/stderr")
-echo "cpu while metering: ${metering} % of one core over ${seconds} s"
-echo "cpu while paused: ${paused} % of one core over ${seconds} s"
-echo "peak rss: $((rss / 1024)) MB (${rss} kB)"
-if [[ -n $first ]]; then echo "first frame: $(((first - launched) / 1000000)) ms after launch"; fi
-if [[ -n $passes ]]; then echo "passes per second while metering: ${passes}"; fi
+# One line of figures per round, "name value" pairs.
+round() {
+    local figures=()
+    meter 1280x1024
+    figures+=("metering_scale_1_pct $(cpu_share app_pid)")
+    keys p
+    sleep 1
+    figures+=("paused_pct $(cpu_share app_pid)")
+    keys x
+    sleep 1
+    timeout -s INT 10 strace -c -f -p "$E2E_APP_PID" -o "$E2E_DIR/strace" >/dev/null 2>&1 || true
+    figures+=("syscalls_per_s $(awk '/ total$/ { printf "%.0f", $4 / 10 }' "$E2E_DIR/strace")")
+    sleep 1
+    python3 "$root/bench/key_to_screen.py" "$WID" 1 30 >"$E2E_DIR/keys"
+    figures+=("key_median_ms $(awk '/median/ { print $5 }' "$E2E_DIR/keys")")
+    figures+=("key_max_ms $(awk '/median/ { print $8 }' "$E2E_DIR/keys")")
+    figures+=("rss_scale_1_mb $(rss_mb)")
+    end_meter
+    figures+=("first_frame_ms $((($(awk '/^first frame/ { print $3 }' "$E2E_DIR/stderr") - launched) / 1000000))")
+    figures+=("passes_per_s $(awk '/^passes per second/ { print $4 }' "$E2E_DIR/stderr")")
+
+    meter 2560x1600 TAXAMETER_SCALE=3
+    figures+=("metering_scale_3_pct $(cpu_share app_pid)")
+    figures+=("rss_scale_3_mb $(rss_mb)")
+    end_meter
+
+    meter 1920x1080 TAXAMETER_FULLSCREEN=1
+    figures+=("metering_full_screen_pct $(cpu_share app_pid)")
+    figures+=("rss_full_screen_mb $(rss_mb)")
+    end_meter
+
+    if [[ -n $chromium ]]; then
+        start_x 1280x1024
+        setsid "$chromium" "${chromium_flags[@]}" --user-data-dir="$E2E_DIR/chromium" \
+            --app="file://$root/bench/cost_ticker.html" >"$E2E_DIR/chromium.log" 2>&1 &
+        local leader=$!
+        sleep 8
+        page_pids() { ps -o pid= -s "$leader" 2>/dev/null || true; }
+        figures+=("page_pct $(cpu_share page_pids)")
+        kill -TERM -- "-$leader" 2>/dev/null || true
+        wait "$leader" 2>/dev/null || true
+        stop_x
+    fi
+    echo "${figures[*]}"
+}
+
+chromium=$(command -v chromium || true)
+chromium_flags=(--no-first-run --no-default-browser-check --disable-background-networking --disable-sync
+    --disable-component-update --password-store=basic --window-size=640,480 --window-position=0,0)
+if [[ $(id -u) == 0 ]]; then chromium_flags+=(--no-sandbox); fi
+
+results=$E2E_DIR/results
+for r in $(seq "$rounds"); do
+    line=$(round)
+    echo "round $r: $line"
+    echo "$line" >>"$results"
+done
+# The range of each figure over the rounds, and the page's ratio.
+awk '{ for (i = 1; i < NF; i += 2) { v = $(i + 1) + 0; n = $i
+           if (!(n in low) || v < low[n]) low[n] = v
+           if (!(n in high) || v > high[n]) high[n] = v
+           if (!(n in seen)) { seen[n] = 1; order[++count] = n } } }
+     END { for (k = 1; k <= count; k++) printf "%s: %s .. %s\n", order[k], low[order[k]], high[order[k]]
+           if ("page_pct" in low && high["metering_scale_1_pct"] > 0)
+               printf "page / meter at scale 1: %.0f .. %.0f times\n",
+                   low["page_pct"] / high["metering_scale_1_pct"], high["page_pct"] / low["metering_scale_1_pct"] }' \
+    "$results"
+if [[ -z $chromium ]]; then echo "no chromium installed: the page was not measured"; fi

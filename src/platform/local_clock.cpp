@@ -4,12 +4,22 @@
 
 namespace taxameter {
 
-ClockReading localTimeOfDay() {
+ClockReading localTimeOfDay(LocalClock& clock, const timespec& now) {
+    if (now.tv_sec != clock.second) {
+        tm local{};
+        localtime_r(&now.tv_sec, &local);
+        clock.second = now.tv_sec;
+        clock.hours = local.tm_hour;
+        clock.minutes = local.tm_min;
+        clock.seconds = local.tm_sec;
+    }
+    return ClockReading{clock.hours, clock.minutes, clock.seconds, static_cast<int>(now.tv_nsec / 10000000)};
+}
+
+ClockReading localTimeOfDay(LocalClock& clock) {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    tm local{};
-    localtime_r(&now.tv_sec, &local);
-    return ClockReading{local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(now.tv_nsec / 10000000)};
+    return localTimeOfDay(clock, now);
 }
 
 }  // namespace taxameter

@@ -66,6 +66,7 @@ struct SdlPlatform::Impl {
     // pass looks once, as its wait ends; a look between passes would find
     // what the next wait finds at once anyway.
     std::uint64_t lookedFrame = 0;
+    LocalClock clock;
     std::unique_ptr<PrinterPort> printer;
     SdlAudio audio;
     // TAXAMETER_TRACE=1: the first frame's wall-clock time and the rate of
@@ -422,7 +423,7 @@ bool SdlPlatform::quitRequested() { return impl_->closed || quitSignalled(); }
 
 std::string SdlPlatform::displayLost() { return displayLoss(); }
 
-ClockReading SdlPlatform::timeOfDay() { return localTimeOfDay(); }
+ClockReading SdlPlatform::timeOfDay() { return localTimeOfDay(impl_->clock); }
 
 PrinterPort& SdlPlatform::printerPort() {
     Impl& p = *impl_;

@@ -19,18 +19,26 @@ trap e2e_cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Starts a private X server at depth 24 and exports DISPLAY.
+# start_x [WIDTHxHEIGHT]: starts a private X server (1280x1024 unless
+# given) at depth 24 and exports DISPLAY.
 start_x() {
     exec 3>"$E2E_DIR/display"
     # -noreset: the server would otherwise reset when its last client leaves,
     # refusing the next program that starts during the reset.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$E2E_DIR/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp -noreset >"$E2E_DIR/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     exec 3>&-
     local i
     for i in $(seq 100); do [[ -s $E2E_DIR/display ]] && break; sleep 0.05; done
     [[ -s $E2E_DIR/display ]] || fail "Xvfb did not start"
     export DISPLAY=":$(head -1 "$E2E_DIR/display")"
+}
+
+# Stops the X server of start_x, so that a test can start another.
+stop_x() {
+    kill "$E2E_XVFB_PID" 2>/dev/null || true
+    wait "$E2E_XVFB_PID" 2>/dev/null || true
+    E2E_XVFB_PID=
 }
 
 # start_app [VAR=value ...]: runs the binary in the background with the
