@@ -47,13 +47,6 @@ struct ExtendedBits {
 
 using Extended = PortableExtended;
 
-inline BinaryParts binaryParts(Extended value) {
-    if (value.isZero()) return {};
-    const int biased = value.biasedExponent();
-    const int shift = std::countl_zero(value.significandBits());
-    return {value.significandBits() << shift, (biased == 0 ? 1 : biased) - Extended::exponentBias - 63 - shift};
-}
-
 constexpr Extended extendedFromParts(std::uint64_t significand, int exponent) {
     if (significand == 0) return {};
     const int shift = std::countl_zero(significand);
@@ -75,14 +68,6 @@ inline bool isNan(Extended x) { return std::isnan(x); }
 inline bool isInfinite(Extended x) { return std::isinf(x); }
 inline bool isFinite(Extended x) { return std::isfinite(x); }
 inline bool signBit(Extended x) { return std::signbit(x); }
-
-// value must be finite.
-inline BinaryParts binaryParts(Extended value) {
-    if (value == 0) return {};
-    int e = 0;
-    const Extended fraction = std::frexp(std::fabs(value), &e);  // |value| = fraction * 2^e
-    return {static_cast<std::uint64_t>(std::ldexp(fraction, 64)), e - 64};
-}
 
 namespace detail {
 constexpr long double powerOfTwo(int exponent) {
@@ -118,5 +103,16 @@ inline Extended extendedFromBits(ExtendedBits bits) {
 }
 
 #endif
+
+// value must be finite.
+inline BinaryParts binaryParts(Extended value) {
+    const ExtendedBits bits = extendedBits(value);
+    if (bits.significand == 0) return {};
+    // A subnormal value (exponent field 0) has the scale of the smallest
+    // normal one.
+    const int biased = bits.signAndExponent & 0x7FFF;
+    const int shift = std::countl_zero(bits.significand);
+    return {bits.significand << shift, (biased == 0 ? 1 : biased) - 16383 - 63 - shift};
+}
 
 }  // namespace taxameter
