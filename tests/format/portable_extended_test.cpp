@@ -170,11 +170,16 @@ private:
 // Mismatches by operation, with the first few operands.
 struct Tally {
     std::uint64_t checked = 0;
+    std::map<std::string, std::uint64_t> counts;
     std::map<std::string, std::uint64_t> mismatches;
     std::vector<std::string> examples;
+    // Subtractions of magnitudes 65 binary places apart, where a common
+    // multiprecision type rounds wrongly.
+    std::uint64_t farSubtractions = 0;
 
     void check(bool same, const std::string& operation, P a, P b) {
         ++checked;
+        ++counts[operation];
         if (same) return;
         ++mismatches[operation];
         if (examples.size() < 20) {
@@ -188,6 +193,10 @@ struct Tally {
 void checkPair(Tally& tally, P a, P b) {
     const long double x = x87(a);
     const long double y = x87(b);
+    const int distance = a.biasedExponent() - b.biasedExponent();
+    if (isFinite(a) && isFinite(b) && b.biasedExponent() != 0 && (distance == 65 || distance == -65)) {
+        tally.farSubtractions += 1;  // one of a + b and a - b subtracts magnitudes
+    }
     tally.check(sameBits(a + b, x + y), "+", a, b);
     tally.check(sameBits(a - b, x - y), "-", a, b);
     tally.check(sameBits(a * b, x * y), "*", a, b);
@@ -237,7 +246,9 @@ std::string report(const Tally& tally) {
     text << tally.checked << " operations checked, ";
     std::uint64_t total = 0;
     for (const auto& [operation, count] : tally.mismatches) total += count;
-    text << total << " differ";
+    text << total << " differ (checked:";
+    for (const auto& [operation, count] : tally.counts) text << " " << operation << " " << count;
+    text << "; subtractions of magnitudes 65 places apart: " << tally.farSubtractions << ")";
     for (const auto& [operation, count] : tally.mismatches) text << "; " << operation << ": " << count;
     for (const std::string& example : tally.examples) text << "\n  " << example;
     return text.str();
