@@ -2,12 +2,14 @@
 
 #include <limits>
 
-#include "raises.h"
 #include "services/format/big_natural.h"
 #include "services/format/format.h"
+#include "support/raised_error.h"
 
 namespace taxameter {
 namespace {
+
+using testing::raisedErrorOf;
 
 struct FormCase {
     Extended value;
@@ -72,10 +74,9 @@ TEST(DecimalForm, WholeRangeOfTheExtendedFormat) {
 }
 
 TEST(DecimalForm, NoFormForInfinityOrNotANumber) {
-    using testing::raisedNumber;
-    EXPECT_EQ(raisedNumber([] { decimalForm(std::numeric_limits<Extended>::infinity(), 7); }), 6);
-    EXPECT_EQ(raisedNumber([] { decimalForm(-std::numeric_limits<Extended>::infinity(), 7); }), 6);
-    EXPECT_EQ(raisedNumber([] { decimalForm(std::numeric_limits<Extended>::quiet_NaN(), 7); }), 6);
+    EXPECT_EQ(raisedErrorOf([] { decimalForm(std::numeric_limits<Extended>::infinity(), 7); }), 6);
+    EXPECT_EQ(raisedErrorOf([] { decimalForm(-std::numeric_limits<Extended>::infinity(), 7); }), 6);
+    EXPECT_EQ(raisedErrorOf([] { decimalForm(std::numeric_limits<Extended>::quiet_NaN(), 7); }), 6);
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include <limits>
 
-#include "raises.h"
 #include "services/format/format.h"
+#include "support/raised_error.h"
 
 namespace taxameter {
 namespace {
+
+using testing::raisedErrorOf;
 
 struct TextCase {
     Extended value;
@@ -61,9 +63,8 @@ TEST(NumberToText, ExtendedQuotientDecidesLastDigit) {
 }
 
 TEST(NumberToText, InfinityAndNotANumberRaiseOverflow) {
-    using testing::raisedNumber;
-    EXPECT_EQ(raisedNumber([] { numberToText(std::numeric_limits<Extended>::infinity(), 7); }), 6);
-    EXPECT_EQ(raisedNumber([] { numberToText(std::numeric_limits<Extended>::quiet_NaN(), 15); }), 6);
+    EXPECT_EQ(raisedErrorOf([] { numberToText(std::numeric_limits<Extended>::infinity(), 7); }), 6);
+    EXPECT_EQ(raisedErrorOf([] { numberToText(std::numeric_limits<Extended>::quiet_NaN(), 15); }), 6);
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 #include <limits>
 #include <string>
 
-#include "raises.h"
 #include "services/format/format.h"
+#include "support/raised_error.h"
 
 namespace taxameter {
 namespace {
+
+using testing::raisedErrorOf;
 
 struct FieldCase {
     const char* templateText;
@@ -165,30 +167,28 @@ TEST(FormatWithTemplate, UnderscoreMakesTheNextCharacterLiteral) {
 }
 
 TEST(FormatWithTemplate, NoNumericFieldLeftRaisesIllegalCall) {
-    using testing::raisedNumber;
     for (const char* text : {"DM", "", "_#", "! ##", "& ##", "\\  \\ ##", "+-"}) {
         TemplateState state;
         setTemplate(state, text);
-        EXPECT_EQ(raisedNumber([&] { formatWithTemplate(state, 1); }), 5) << text;
+        EXPECT_EQ(raisedErrorOf([&] { formatWithTemplate(state, 1); }), 5) << text;
     }
     TemplateState never;
-    EXPECT_EQ(raisedNumber([&] { formatWithTemplate(never, 1); }), 5);
+    EXPECT_EQ(raisedErrorOf([&] { formatWithTemplate(never, 1); }), 5);
 
     TemplateState state;
     setTemplate(state, "## !");
     EXPECT_EQ(formatWithTemplate(state, 1), " 1 ");
-    EXPECT_EQ(raisedNumber([&] { formatWithTemplate(state, 2); }), 5);
+    EXPECT_EQ(raisedErrorOf([&] { formatWithTemplate(state, 2); }), 5);
 }
 
 TEST(FormatWithTemplate, InfinityRaisesOverflowAndLongResultsTooLong) {
-    using testing::raisedNumber;
     TemplateState state;
     setTemplate(state, "####");
-    EXPECT_EQ(raisedNumber([&] { formatWithTemplate(state, std::numeric_limits<Extended>::infinity()); }), 6);
+    EXPECT_EQ(raisedErrorOf([&] { formatWithTemplate(state, std::numeric_limits<Extended>::infinity()); }), 6);
 
     setTemplate(state, std::string(8170, 'x') + "####");
     EXPECT_EQ(formatWithTemplate(state, 1234).size(), 8174U);
-    EXPECT_EQ(raisedNumber([&] { formatWithTemplate(state, 12345); }), 15);
+    EXPECT_EQ(raisedErrorOf([&] { formatWithTemplate(state, 12345); }), 15);
 }
 
 }  // namespace

@@ -7,19 +7,13 @@
 namespace taxameter::testing {
 namespace {
 
-class EntryLineTest : public ::testing::Test {
+class EntryLineTest : public ::testing::Test, protected GraphicsRun {
 protected:
-    EntryLineTest() : services(host) {
-        selectScreenMode(services, 12);
-        moveCursor(services.screen, 7, 8);
-    }
+    EntryLineTest() { moveCursor(services.screen, 7, 8); }
     Extended enter(std::optional<std::string_view> prompt = std::nullopt, bool questionMark = false) {
         return enterNumber(services, prompt, questionMark, false);
     }
     std::string row7(int column, int count) const { return rowText(services.screen, 7, column, count); }
-
-    HeadlessPlatform host;
-    Services services;
 };
 
 TEST_F(EntryLineTest, TypedTextBecomesItsNumber) {

@@ -8,12 +8,7 @@
 namespace taxameter::testing {
 namespace {
 
-class Keyboard : public ::testing::Test {
-protected:
-    Keyboard() : services(host) { selectScreenMode(services, 12); }
-    HeadlessPlatform host;
-    Services services;
-};
+class Keyboard : public ::testing::Test, protected GraphicsRun {};
 
 TEST_F(Keyboard, PollKeyGivesNothingOrTheOldestKeyAsItsText) {
     EXPECT_EQ(pollKey(services), "");

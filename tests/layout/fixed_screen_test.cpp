@@ -146,9 +146,8 @@ TEST(FixedScreen, TheAmountBoxIsDrawnThroughItsPictureVariable) {
 }
 
 TEST(FixedScreen, TheAmountBoxPictureOutlivesTheMeterThatDrewIt) {
-    HeadlessPlatform host;
-    Services services(host);
-    selectScreenMode(services, 12);
+    GraphicsRun graphics;
+    Services& services = graphics.services;
     const auto meterDrawn = [&] {
         Meter meter(services);
         drawFixedScreen(meter);

@@ -8,8 +8,7 @@
 namespace taxameter::testing {
 namespace {
 
-struct Arithmetic : ::testing::Test {
-    Arithmetic() : services(host), meter(services) {}
+struct Arithmetic : ::testing::Test, WholeRun {
     void setRate(float rate, float persons) {
         meter.state.ratePerPerson = rate;
         meter.state.persons = persons;
@@ -21,9 +20,6 @@ struct Arithmetic : ::testing::Test {
         meter.state.lastSecondDigit = "x";
         accumulateSecond(meter);
     }
-    HeadlessPlatform host;
-    Services services;
-    Meter meter;
 };
 
 TEST_F(Arithmetic, TheCostPerSecondIsASevenDigitTextOfTheExtendedQuotient) {

@@ -23,14 +23,14 @@ std::string amountShown(const ScreenState& screen) { return testing::amountShown
 // A meter in graphics mode on a background of colour 9, so that segments
 // painted in colour 0 can be told from untouched pixels.
 struct ReadOutRun {
-    explicit ReadOutRun(ClockReading start = {9, 0, 0, 0}, Time step = 2) : run(start, step), meter(run.services) {
+    explicit ReadOutRun(ClockReading start = {9, 0, 0, 0}, Time step = 2) : run(start, step), meter(run.meter) {
         // One poll may jump the clock by hours; that is no idle run.
         run.host.idleLimit = 48 * 3600 * HeadlessPlatform::second;
         selectScreenMode(run.services, 12);
         run.services.screen.pixels.fill(background);
     }
     WholeRun run;
-    Meter meter;
+    Meter& meter;
 };
 
 TEST(ClockReadOut, ShowsThreePairsOfDigitsWithBlankPositionsBetween) {

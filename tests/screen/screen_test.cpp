@@ -11,10 +11,8 @@
 namespace taxameter::testing {
 namespace {
 
-class Screen : public ::testing::Test {
+class Screen : public ::testing::Test, protected GraphicsRun {
 protected:
-    Screen() : services(host) { selectScreenMode(services, 12); }
-
     void printAt(int row, int column, const std::string& text) {
         moveCursor(services.screen, row, column);
         printText(services, text);
@@ -26,9 +24,6 @@ protected:
         for (int y = (r - 1) * 16; y < r * 16; ++y) writePixelRun(services.screen, y, 0, 639, colour);
     }
     std::uint8_t rowColour(int r) const { return pixelAt(services.screen, 3, (r - 1) * 16 + 5); }
-
-    HeadlessPlatform host;
-    Services services;
 };
 
 TEST_F(Screen, GraphicsModeStartsClearedWithTheDefaultPaletteAndWhiteText) {

@@ -1,5 +1,7 @@
 #include "support/screen_fixture.h"
 
+#include "support/whole_run.h"
+
 namespace taxameter::testing {
 
 namespace {
@@ -18,12 +20,9 @@ std::vector<Pixel> pixelsWhere(const ScreenState& screen, Keep keep) {
 }  // namespace
 
 std::unique_ptr<ScreenState> graphicsScreen(std::uint8_t background) {
-    auto screen = std::make_unique<ScreenState>();
-    screen->mode = ScreenMode::graphics640x480;
+    const GraphicsRun run;
+    auto screen = std::make_unique<ScreenState>(run.services.screen);
     screen->pixels.fill(background);
-    screen->textColour = screen->lineColour = screen->drawColour = 15;
-    screen->penX = 320;
-    screen->penY = 240;
     return screen;
 }
 

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <vector>
 
-#include "services/errors/run_time_error.h"
+#include "support/raised_error.h"
 #include "services/screen/screen_state.h"
 
 namespace taxameter::testing {
@@ -18,9 +18,9 @@ struct Pixel {
 
 inline std::ostream& operator<<(std::ostream& out, const Pixel& p) { return out << "(" << p.x << ", " << p.y << ")"; }
 
-// A screen as selecting the graphics mode leaves it (colours 15, pen at the
-// centre), with every pixel in `background`: a background other than 0 makes
-// what is drawn in colour 0 visible.
+// A screen as selecting the graphics mode leaves it (the screen service
+// selects it), with every pixel in `background`: a background other than 0
+// makes what is drawn in colour 0 visible.
 std::unique_ptr<ScreenState> graphicsScreen(std::uint8_t background = 0);
 
 // The pixels whose index is `colour`, row by row.
@@ -28,16 +28,5 @@ std::vector<Pixel> pixelsOfColour(const ScreenState& screen, std::uint8_t colour
 
 // The pixels whose index is not `background`, row by row.
 std::vector<Pixel> changedPixels(const ScreenState& screen, std::uint8_t background);
-
-// The number of the run-time error that `call` raises, 0 when it returns.
-template <typename Call>
-int raisedErrorOf(const Call& call) {
-    try {
-        call();
-        return 0;
-    } catch (const RaisedError& raised) {
-        return raised.number;
-    }
-}
 
 }  // namespace taxameter::testing

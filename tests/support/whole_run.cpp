@@ -3,9 +3,14 @@
 #include <algorithm>
 
 #include "meter/flow.h"
+#include "services/screen/screen.h"
 #include "services/screen/font.h"
 
 namespace taxameter::testing {
+
+GraphicsRun::GraphicsRun(ClockReading start, Time step) : host(start, step), services(host) {
+    selectScreenMode(services, 12);
+}
 
 void WholeRun::typeLine(Time at, const std::string& text) {
     host.typeText(at, text);

@@ -9,14 +9,24 @@
 namespace taxameter::testing {
 
 using Time = HeadlessPlatform::Time;
-inline constexpr Time seconds(double s) { return static_cast<Time>(s * 100); }
+// To the nearest hundredth: 2.3 s is 230, not the 229 that cutting 229.99... gives.
+inline constexpr Time seconds(double s) { return static_cast<Time>(s * 100 + (s < 0 ? -0.5 : 0.5)); }
+static_assert(seconds(2.3) == 230 && seconds(-0.29) == -29);
 
 inline HostKey key(char c) { return HostKey{static_cast<std::uint8_t>(c), 0}; }
 inline const HostKey enterKey{13, 28};
 inline const HostKey escapeKey{27, 1};
 inline const HostKey f2Key{0, 60};
 
-// A host and the services of one run.
+// A host and the services of one run, the graphics screen selected by the
+// screen service as start-up selects it: what the service tests work on.
+struct GraphicsRun {
+    explicit GraphicsRun(ClockReading start = {9, 0, 0, 0}, Time step = 2);
+    HeadlessPlatform host;
+    Services services;
+};
+
+// A host, the services and the meter of one whole run.
 struct WholeRun {
     explicit WholeRun(ClockReading start = {9, 0, 0, 0}, Time step = 2)
         : host(start, step), services(host), meter(services) {}

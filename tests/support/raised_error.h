@@ -1,19 +1,18 @@
 #pragma once
-// Runs a call and returns the run-time error number it raised, 0 for none.
-#include <cstdint>
-
+// The run-time error a call raises.
 #include "services/errors/run_time_error.h"
 
 namespace taxameter::testing {
 
+// The number of the run-time error that `call` raises, 0 when it returns.
 template <typename Call>
-std::uint8_t raisedNumber(Call&& call) {
+int raisedErrorOf(const Call& call) {
     try {
         call();
+        return 0;
     } catch (const RaisedError& raised) {
         return raised.number;
     }
-    return 0;
 }
 
 }  // namespace taxameter::testing
