@@ -36,25 +36,6 @@ constexpr const char* documentFormat = "text/plain;charset=utf-8";
 // a queue that wants one refuses the job instead.
 const char* noPassword(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
 
-// The date (DD.MM.YYYY) of the most recent moment, at or before now, whose
-// local time of day is `timeOfDay` (HH:MM:SS): a meeting that began before
-// midnight and is printed after it began yesterday.
-std::string dateOfStart(std::string_view timeOfDay) {
-    time_t now = ::time(nullptr);
-    tm local{};
-    localtime_r(&now, &local);
-    int hours = 0, minutes = 0, seconds = 0;
-    const std::string text(timeOfDay);
-    if (std::sscanf(text.c_str(), "%d:%d:%d", &hours, &minutes, &seconds) == 3 &&
-        (hours * 60 + minutes) * 60 + seconds > (local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) {
-        now -= 24 * 3600;
-        localtime_r(&now, &local);
-    }
-    char date[40];
-    std::snprintf(date, sizeof date, "%02d.%02d.%04d", local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);
-    return date;
-}
-
 class CupsPort final : public PrinterPort {
 public:
     CupsPort(std::string queue, PortWaits waits) : queue_(std::move(queue)), waits_(std::move(waits)), wait_(waits_) {}
@@ -153,8 +134,7 @@ private:
         destination_ = dest->name;
         // The destination's options, its saved ones (lpoptions) among them,
         // go with the job, as lp sends them.
-        const std::string title =
-            meetingStart_.empty() ? jobTitle : std::string(jobTitle) + " " + dateOfStart(meetingStart_) + " " + meetingStart_;
+        const std::string title = cupsJobTitle(meetingStart_, ::time(nullptr));
         const int job = cupsCreateJob(http_, destination_.c_str(), title.c_str(), dest->num_options, dest->options);
         cupsFreeDests(1, dest);
         if (job == 0) return serverFailure(portStatus::ioError);
@@ -183,6 +163,25 @@ private:
 };
 
 }  // namespace
+
+std::string cupsJobTitle(std::string_view startTime, std::time_t now) {
+    if (startTime.empty()) return jobTitle;
+    // The date of the most recent moment, at or before now, whose local
+    // time of day is the start: a meeting that began before midnight and
+    // is printed after it began yesterday.
+    tm local{};
+    localtime_r(&now, &local);
+    int hours = 0, minutes = 0, seconds = 0;
+    const std::string start(startTime);
+    if (std::sscanf(start.c_str(), "%d:%d:%d", &hours, &minutes, &seconds) == 3 &&
+        (hours * 60 + minutes) * 60 + seconds > (local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) {
+        now -= 24 * 3600;
+        localtime_r(&now, &local);
+    }
+    char date[40];
+    std::snprintf(date, sizeof date, "%02d.%02d.%04d", local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);
+    return std::string(jobTitle) + " " + date + " " + start;
+}
 
 std::unique_ptr<PrinterPort> makeCupsPort(std::string queue, PortWaits waits) {
     return std::make_unique<CupsPort>(std::move(queue), std::move(waits));

@@ -13,9 +13,11 @@
 // No port runs a shell or another program to print, and none waits without
 // bound: every wait ends at its time-out or when the host asks to quit.
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/printer_port.h"
 
@@ -56,6 +58,13 @@ std::unique_ptr<PrinterPort> openConfiguredPrinterPort(PortWaits waits = {});
 // refuses, or a failing write, an I/O error. The job carries the
 // destination's saved options (lpoptions), as lp's jobs do.
 std::unique_ptr<PrinterPort> makeCupsPort(std::string queue, PortWaits waits = {});
+
+// The title of the CUPS job of a meeting that began at `startTime`
+// (HH:MM:SS, local time) and is printed at `now`:
+//   "09:00:01" on 22.12.2026 at 10:00      -> "Sitzungstaxameter 22.12.2026 09:00:01"
+//   "23:50:00" on 01.01.2027 at 00:10      -> "Sitzungstaxameter 31.12.2026 23:50:00"
+//   ""                                     -> "Sitzungstaxameter"
+std::string cupsJobTitle(std::string_view startTime, std::time_t now);
 
 // A file that cannot be opened or written is an I/O error; a FIFO without
 // a reader is a time-out at once.

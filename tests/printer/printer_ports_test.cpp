@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -253,6 +254,35 @@ TEST(ParallelPortStatus, PaperOutIsActiveHighErrorActiveLow) {
         SCOPED_TRACE(c.lpStatus);
         EXPECT_EQ(portStatusFromLpStatus(c.lpStatus), c.expected);
     }
+}
+
+TEST(CupsPort, TheJobIsTitledWithTheMeetingsDateAndStart) {
+    const char* oldZone = std::getenv("TZ");
+    const std::string saved = oldZone == nullptr ? "" : oldZone;
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    const std::time_t newYear = 1798761600;  // 2027-01-01 00:00:00 UTC
+    struct Case {
+        const char* start;
+        std::time_t now;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"09:00:01", newYear + 10 * 3600, "Sitzungstaxameter 01.01.2027 09:00:01"},
+        {"00:10:00", newYear + 600, "Sitzungstaxameter 01.01.2027 00:10:00"},
+        {"23:50:00", newYear + 600, "Sitzungstaxameter 31.12.2026 23:50:00"},
+        {"", newYear, "Sitzungstaxameter"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        EXPECT_EQ(cupsJobTitle(c.start, c.now), c.title);
+    }
+    if (oldZone == nullptr) {
+        ::unsetenv("TZ");
+    } else {
+        ::setenv("TZ", saved.c_str(), 1);
+    }
+    ::tzset();
 }
 
 // A server that is not there takes no byte: the printer times out. The job
