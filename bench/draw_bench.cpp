@@ -1,5 +1,6 @@
 // The drawing of the meter: one whole pass of the meter loop on the headless
-// host, beside a baseline that writes the same number of pixels and nothing
+// host (within a second the screen shows, and one that draws the read-outs),
+// beside a baseline that writes the same number of pixels and nothing
 // else, and the start-up drawing of the fixed screen.
 #include <benchmark/benchmark.h>
 
@@ -39,10 +40,23 @@ void meterPassOnHeadlessHost(benchmark::State& state) {
 }
 BENCHMARK(meterPassOnHeadlessHost);
 
+// A pass that draws both read-outs, as one does whenever a second or the
+// screen changed (the others leave the read-outs' pixels alone).
+void meterPassDrawingTheReadOuts(benchmark::State& state) {
+    MeteringRun run;
+    for (auto _ : state) {
+        run.meter.readOuts.clock.drawn = run.meter.readOuts.amount.drawn = false;
+        benchmark::DoNotOptimize(meterPass(run.meter));
+    }
+    state.counters["pixels"] = pixelsPerPass;
+}
+BENCHMARK(meterPassDrawingTheReadOuts);
+
 void readOutsOnly(benchmark::State& state) {
     MeteringRun run;
     run.meter.state.totalText = " 12.3456";
     for (auto _ : state) {
+        run.meter.readOuts.clock.drawn = run.meter.readOuts.amount.drawn = false;
         drawClockReadOut(run.meter);
         drawAmountReadOut(run.meter);
         benchmark::ClobberMemory();

@@ -25,16 +25,38 @@ struct MeterState {
     double finalTotal = 0.0;
 };
 
-// The amount read-out's digits in its layout (four integer digits, two
-// decimals), as the last pass showed them.
-struct SevenSegmentState {
-    Text amountDigits;
-};
-
 // Where the meter's latest call that can fail was made (meter/site.h).
 struct CallPlace {
     const char* file = nullptr;
     std::uint_least32_t line = 0;
+};
+
+// A read-out as it was drawn last: the text its digits came from, the
+// screen's version just after, and what drawing left besides pixels (pen,
+// colours, cursor, the place of the last call). Drawing the same digits on
+// a screen that has not changed since writes exactly the pixels that are
+// there, so a pass may leave them and only put back what the drawing
+// leaves.
+struct ReadOutMemory {
+    bool drawn = false;
+    Text digits;
+    std::uint64_t screenVersion = 0;
+    std::uint8_t textColour = 0;
+    std::uint8_t lineColour = 0;
+    std::int16_t penX = 0;
+    std::int16_t penY = 0;
+    int cursorRow = 0;
+    int cursorColumn = 0;
+    bool wrapPending = false;
+    CallPlace lastCall;
+};
+
+// The amount read-out's digits in its layout (four integer digits, two
+// decimals), as the last pass showed them; what each read-out drew last.
+struct SevenSegmentState {
+    Text amountDigits;
+    ReadOutMemory clock;
+    ReadOutMemory amount;
 };
 
 // What every operation of the meter works on: its record, the seven-segment

@@ -1,7 +1,8 @@
 // The two seven-segment read-outs: the clock in the status panel and the
 // amount inside the amount box. Both are redrawn completely on every pass,
 // each segment once in its final colour and never cleared first, so a digit
-// changes without flicker.
+// changes without flicker; a pass that would only paint what is there
+// already (the same digits on an unchanged screen) leaves the pixels alone.
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -143,21 +144,65 @@ void writeAmountLabels(Meter& meter) {
     }
 }
 
+// What drawing a read-out leaves besides pixels, between the screen and a
+// read-out's memory, either way.
+template <typename From, typename To>
+void copyWhatDrawingLeaves(const From& from, To& to) {
+    to.textColour = from.textColour;
+    to.lineColour = from.lineColour;
+    to.penX = from.penX;
+    to.penY = from.penY;
+    to.cursorRow = from.cursorRow;
+    to.cursorColumn = from.cursorColumn;
+    to.wrapPending = from.wrapPending;
+}
+
+// True when drawing `digits` would write only what the screen shows: the
+// same digits as last time, and no change to the screen since. Then the
+// drawing's other effects are put back as it left them.
+bool unchangedSinceDrawn(Meter& meter, const ReadOutMemory& memory, const Text& digits) {
+    ScreenState& screen = meter.services.screen;
+    if (!memory.drawn || screen.mode != ScreenMode::graphics640x480 || screen.version != memory.screenVersion ||
+        digits != memory.digits) {
+        return false;
+    }
+    copyWhatDrawingLeaves(memory, screen);
+    meter.lastCall = memory.lastCall;
+    return true;
+}
+
+void rememberDrawn(Meter& meter, ReadOutMemory& memory, const Text& digits) {
+    memory.drawn = true;
+    memory.digits = digits;
+    memory.screenVersion = meter.services.screen.version;
+    copyWhatDrawingLeaves(meter.services.screen, memory);
+    memory.lastCall = meter.lastCall;
+}
+
 }  // namespace
 
 void drawClockReadOut(Meter& meter) {
     const Text clock = timeOfDayText(meter);
+    ReadOutMemory& memory = meter.readOuts.clock;
+    if (unchangedSinceDrawn(meter, memory, clock)) return;
     int x0 = clockReadOut.x0;
     for (const std::size_t character : clockCharacters) {
         const float value = character == 0 ? static_cast<float>(blankDigit) : characterValue(clock, character);
         drawDigit(meter, clockReadOut, x0, value);
         x0 += clockReadOut.step;
     }
+    rememberDrawn(meter, memory, clock);
 }
 
 void drawAmountReadOut(Meter& meter) {
     Text& amountDigits = meter.readOuts.amountDigits;
     amountDigits = amountDigitsOf(meter.state.totalText);
+    ReadOutMemory& memory = meter.readOuts.amount;
+    if (unchangedSinceDrawn(meter, memory, amountDigits)) {
+        // The labels' text output makes the break check; it still happens.
+        checkBreak(meter.services);
+        return;
+    }
     std::array<float, amountPositions> values{};
     for (std::size_t k = 0; k < amountPositions; ++k) values[k] = characterValue(amountDigits, k + 1);
     int x0 = amountReadOut.x0;
@@ -168,6 +213,7 @@ void drawAmountReadOut(Meter& meter) {
         writeAmountLabels(meter);
         x0 += amountReadOut.step;
     }
+    rememberDrawn(meter, memory, amountDigits);
 }
 
 }  // namespace taxameter

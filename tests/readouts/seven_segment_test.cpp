@@ -159,5 +159,56 @@ TEST(ReadOuts, APassWithinTheSameSecondLeavesThePictureUnchanged) {
     EXPECT_EQ(run.host.presents, presents + 1);
 }
 
+// A pass may leave a read-out alone; then drawing it after all must change
+// nothing: not a pixel, nor the pen, colours, cursor or the place an error
+// would be reported at. Checked after every pass of a meeting whose seconds
+// change, whose persons line is rewritten and whose meter is paused.
+TEST(ReadOuts, APassThatLeavesAReadOutAloneLeavesWhatDrawingItWould) {
+    WholeRun run({9, 0, 0, 0}, 7);
+    run.answerDialog(0, "69.50", "1");
+    run.host.typeText(150, "+");
+    run.host.typeText(330, "-");
+    run.host.typeText(400, "p");
+    run.host.typeText(420, "x");
+    Meter meter(run.services);
+    startUp(meter);
+    entryDialog(meter);
+    startMeter(meter);
+    int passes = 0;
+    int left = 0;
+    while (run.host.now() < 600) {
+        const std::uint64_t before = run.services.screen.version;
+        const PassOutcome outcome = meterPass(meter);
+        ASSERT_NE(outcome, PassOutcome::endMeeting);
+        if (outcome == PassOutcome::pause) {
+            pauseMeter(meter);  // a pass that draws no read-out
+            continue;
+        }
+        ++passes;
+        if (run.services.screen.version == before) ++left;
+        const ScreenState after = run.services.screen;
+        const CallPlace lastCall = meter.lastCall;
+        meter.readOuts.clock.drawn = meter.readOuts.amount.drawn = false;
+        drawClockReadOut(meter);
+        drawAmountReadOut(meter);
+        const ScreenState& again = run.services.screen;
+        SCOPED_TRACE(::testing::Message() << "pass " << passes << " at " << run.host.now());
+        ASSERT_EQ(again.version, after.version);
+        ASSERT_TRUE(again.pixels == after.pixels);
+        EXPECT_EQ(again.textColour, after.textColour);
+        EXPECT_EQ(again.lineColour, after.lineColour);
+        EXPECT_EQ(again.drawColour, after.drawColour);
+        EXPECT_EQ(again.penX, after.penX);
+        EXPECT_EQ(again.penY, after.penY);
+        EXPECT_EQ(again.cursorRow, after.cursorRow);
+        EXPECT_EQ(again.cursorColumn, after.cursorColumn);
+        EXPECT_EQ(again.wrapPending, after.wrapPending);
+        EXPECT_EQ(meter.lastCall.file, lastCall.file);
+        EXPECT_EQ(meter.lastCall.line, lastCall.line);
+    }
+    // Most passes fall within a second the screen already shows.
+    EXPECT_GT(left, passes / 2);
+}
+
 }  // namespace
 }  // namespace taxameter::testing
