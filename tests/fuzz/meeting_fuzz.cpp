@@ -9,7 +9,8 @@
 //   0x00-0x1F   a key of the table below (digits, the meter's and the
 //               dialog's keys, editing and extended keys)
 //   0xF0 c s    the key with character code c and scan code s
-//   0xF1 n      the script time moves on by (n + 1) waits
+//   0xF1 n      the script time moves on by (n + 1) waits, up to 2,000
+//               waits from the start in all
 //   0xF2 lo hi  the wall clock steps by the signed 16-bit number of seconds
 //   0xF3        the break key          0xF4  the window's close button
 //   0xF5        the display is lost
@@ -41,6 +42,12 @@ constexpr std::array<HostKey, 32> tableKeys = {{
     {'E', 18}, {'e', 18}, {9, 15}, {0, 83}, {0, 71}, {0, 79}, {'3', 4}, {'7', 8},
 }};
 
+// Every wait is a pass of the meter, and passes beyond a few seconds of a
+// meeting reach nothing new (the clock steps reach the minutes, hours and
+// midnight): the script ends within this many waits, so that no input
+// runs for seconds.
+constexpr Time maxScriptWaits = 2000;
+
 void script(taxameter::HeadlessPlatform& host, taxameter::fuzz::InputReader& input, Time step) {
     Time at = 0;
     while (!input.atEnd()) {
@@ -56,7 +63,7 @@ void script(taxameter::HeadlessPlatform& host, taxameter::fuzz::InputReader& inp
                 break;
             }
             case 0xF1:
-                at += (input.byte() + 1) * step;
+                at = std::min(at + (input.byte() + 1) * step, maxScriptWaits * step);
                 break;
             case 0xF2: {
                 const std::uint8_t low = input.byte();
