@@ -3,6 +3,7 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "meter/service_calls.h"
 #include "services/errors/program_end.h"
@@ -41,9 +42,12 @@ PassOutcome meterPass(Meter& meter) {
 
 void pauseMeter(Meter& meter) {
     pollKey(meter);  // a key typed ahead (a second "P") is discarded
+    // Nothing on the screen shows the pause; the window's title does.
+    setWindowCaption(meter.services, "Pause");
     while (!keyAvailable(meter)) {
     }
     pollKey(meter);  // the key that ends the pause has no other effect
+    showAmountInCaption(meter);
 }
 
 void updatePersons(Meter& meter) {
@@ -84,6 +88,13 @@ int runMeeting(Services& services) {
 namespace {
 // The report names the meter's latest call that can fail.
 void noteLocation(Meter& meter) { meter.services.errors.location = siteLocation(meter.lastCall); }
+
+// The report as the printer was given it, for the error screen.
+std::vector<Text> reportGiven(const Meter& meter) {
+    std::vector<Text> lines;
+    for (const ReportLine& line : meter.report) lines.push_back(line.text);
+    return lines;
+}
 }  // namespace
 
 int runMeeting(Meter& meter) {
@@ -96,10 +107,10 @@ int runMeeting(Meter& meter) {
         endPhase(meter);
         shutDown(meter);
         noteLocation(meter);
-        return endProgram(services);
+        return endProgram(services, reportGiven(meter));
     } catch (const RaisedError& error) {
         noteLocation(meter);
-        return reportError(services, error.number);
+        return reportError(services, error.number, reportGiven(meter));
     } catch (const NormalEnd&) {
         noteLocation(meter);
         return endProgram(services);

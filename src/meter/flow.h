@@ -30,6 +30,7 @@ void accumulateSecond(Meter& meter);      // accumulation.cpp
 void computeEndFigures(Meter& meter);     // accumulation.cpp
 void drawClockReadOut(Meter& meter);      // seven_segment.cpp
 void drawAmountReadOut(Meter& meter);     // seven_segment.cpp
+void showAmountInCaption(Meter& meter);   // seven_segment.cpp
 void endPhase(Meter& meter);              // results.cpp
 
 }  // namespace taxameter

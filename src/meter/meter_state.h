@@ -1,6 +1,7 @@
 #pragma once
 // The meter's one record and the context its operations act on.
 #include <cstdint>
+#include <vector>
 
 #include "services/text/text.h"
 #include "services/services.h"
@@ -59,9 +60,16 @@ struct SevenSegmentState {
     ReadOutMemory amount;
 };
 
+// A line of the printed report and the place in the meter that prints it.
+struct ReportLine {
+    Text text;
+    CallPlace place;
+};
+
 // What every operation of the meter works on: its record, the seven-segment
-// read-outs' own field, the amount box picture, the services, and the place
-// an error is reported at.
+// read-outs' own field, the amount box picture, the services, the place an
+// error is reported at, and the report once it has been composed for
+// printing (kept, so that a failing printer does not take it along).
 struct Meter {
     explicit Meter(Services& runServices)
         : services(runServices), amountBoxPicture(newTextVariable(runServices.draw)) {}
@@ -72,6 +80,7 @@ struct Meter {
     // again after the meter has gone.
     Text& amountBoxPicture;
     CallPlace lastCall;
+    std::vector<ReportLine> report;
 };
 
 }  // namespace taxameter

@@ -1,6 +1,7 @@
 // The end phase: results screen, tones, options, printer question and the
 // 22-line report.
 #include <array>
+#include <string_view>
 
 #include "meter/flow.h"
 #include "meter/service_calls.h"
@@ -34,44 +35,65 @@ void writeFigure(Site at, int row, const char* heading, double value) {
 
 Text separator() { return joinTexts(Text(5, ' '), Text(44, lineCharacter)); }
 
-void printLine(Site at, std::string_view text) {
-    Services& s = at.services;
-    if (!text.empty()) printerText(s, text);
-    printerEndLine(s);
-}
+// The report is composed whole before a byte of it is printed, so that a
+// printer that fails halfway leaves all 22 lines to show on the error
+// screen. Each line keeps the place that composed it.
+void composeLine(Site at, std::string_view text) { at.meter.report.push_back(ReportLine{Text(text), at.meter.lastCall}); }
 
-void printFigureLine(Site at, const char* lineTemplate, Extended value) {
+void composeFigureLine(Site at, const char* lineTemplate, Extended value) {
     Services& s = at.services;
     setTemplate(s.templates, lineTemplate);
-    printLine(at, formatWithTemplate(s.templates, value));
+    composeLine(at, formatWithTemplate(s.templates, value));
 }
 
-// Every line is a call site of its own, so that a printer failing on an
-// empty line is reported at that line.
-void printReport(Meter& meter) {
+void composeReport(Meter& meter) {
     MeterState& m = meter.state;
-    printLine(meter, "");
-    printLine(meter, "");
-    printLine(meter, "     SITZUNGSTAXAMETERPROGRAMM - Talvoro-SOFTWARE");
-    printLine(meter, separator());
-    printLine(meter, "");
-    printLine(meter, "");
-    printFigureLine(meter, "     Stundensatz pro Person    ####.## DM", m.ratePerPerson);
-    printFigureLine(meter, "     Anzahl der Personen       ####      ", m.persons);
-    printLine(meter, "");
-    printLine(meter, joinTexts("     Startzeit: ", m.startTimeText));
-    printLine(meter, joinTexts("       Endzeit: ", m.endTimeText));
-    printLine(meter, "");
-    printFigureLine(meter, "     Kosten pro Sekunde       #####.## DM", m.costPerSecond);
-    printLine(meter, "");
-    printFigureLine(meter, "     Kosten pro Minute        #####.## DM", m.costPerMinute);
-    printLine(meter, "");
-    printFigureLine(meter, "     Kosten pro Stunde        #####.## DM", m.costPerHour);
-    printLine(meter, "");
-    printLine(meter, "");
-    printFigureLine(meter, "                     ENDSUMME #####.## DM", m.finalTotal);
-    printLine(meter, "");
-    printLine(meter, separator());
+    meter.report.clear();
+    composeLine(meter, "");
+    composeLine(meter, "");
+    composeLine(meter, "     SITZUNGSTAXAMETERPROGRAMM - Talvoro-SOFTWARE");
+    composeLine(meter, separator());
+    composeLine(meter, "");
+    composeLine(meter, "");
+    composeFigureLine(meter, "     Stundensatz pro Person    ####.## DM", m.ratePerPerson);
+    composeFigureLine(meter, "     Anzahl der Personen       ####      ", m.persons);
+    composeLine(meter, "");
+    composeLine(meter, joinTexts("     Startzeit: ", m.startTimeText));
+    composeLine(meter, joinTexts("       Endzeit: ", m.endTimeText));
+    composeLine(meter, "");
+    composeFigureLine(meter, "     Kosten pro Sekunde       #####.## DM", m.costPerSecond);
+    composeLine(meter, "");
+    composeFigureLine(meter, "     Kosten pro Minute        #####.## DM", m.costPerMinute);
+    composeLine(meter, "");
+    composeFigureLine(meter, "     Kosten pro Stunde        #####.## DM", m.costPerHour);
+    composeLine(meter, "");
+    composeLine(meter, "");
+    composeFigureLine(meter, "                     ENDSUMME #####.## DM", m.finalTotal);
+    composeLine(meter, "");
+    composeLine(meter, separator());
+}
+
+// Every line is printed as a call of its own place, so that a printer
+// failing on an empty line is reported at that line.
+void printReport(Meter& meter) {
+    composeReport(meter);
+    Services& s = meter.services;
+    for (const ReportLine& line : meter.report) {
+        meter.lastCall = line.place;
+        if (!line.text.empty()) printerText(s, line.text);
+        printerEndLine(s);
+    }
+}
+
+// The figure as the screen shows it, with single blanks: "ENDSUMME DM 34.7693".
+Text withSingleBlanks(std::string_view text) {
+    Text single;
+    for (const char c : text) {
+        if (c == ' ' && (single.empty() || single.back() == ' ')) continue;
+        single += c;
+    }
+    if (!single.empty() && single.back() == ' ') single.pop_back();
+    return single;
 }
 
 }  // namespace
@@ -93,7 +115,9 @@ void endPhase(Meter& meter) {
 
     setColours(s.screen, 14, std::nullopt);
     setTemplate(s.templates, totalTemplate);
-    writeAt(meter, 26, 46, formatWithTemplate(s.templates, m.finalTotal), true);
+    const Text total = formatWithTemplate(s.templates, m.finalTotal);
+    writeAt(meter, 26, 46, total, true);
+    setWindowCaption(s, withSingleBlanks(total));
 
     readKeys(meter, 1);
     playTone(meter, 100, 1);

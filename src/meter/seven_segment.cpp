@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "meter/flow.h"
 #include "meter/service_calls.h"
@@ -194,9 +195,18 @@ void drawClockReadOut(Meter& meter) {
     rememberDrawn(meter, memory, clock);
 }
 
+// The window's title tells the amount as the read-out shows it: "0044,27 DM".
+void showAmountInCaption(Meter& meter) {
+    const Text& digits = meter.readOuts.amountDigits;
+    setWindowCaption(meter.services, digits.substr(0, 4) + "," + digits.substr(4) + " DM");
+}
+
 void drawAmountReadOut(Meter& meter) {
     Text& amountDigits = meter.readOuts.amountDigits;
-    amountDigits = amountDigitsOf(meter.state.totalText);
+    Text shown = amountDigitsOf(meter.state.totalText);
+    const bool changed = shown != amountDigits;
+    amountDigits = std::move(shown);
+    if (changed) showAmountInCaption(meter);
     ReadOutMemory& memory = meter.readOuts.amount;
     if (unchangedSinceDrawn(meter, memory, amountDigits)) {
         // The labels' text output makes the break check; it still happens.

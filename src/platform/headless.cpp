@@ -61,6 +61,12 @@ void HeadlessPlatform::closeGraphics() { graphicsOpen = false; }
 
 void HeadlessPlatform::writeTerminal(std::string_view cp437) { terminal.append(cp437); }
 
+void HeadlessPlatform::setCaption(std::string_view cp437) {
+    if (!captions.empty() && captions.back() == cp437) return;
+    if (captions.size() == captionsKept) captions.pop_front();
+    captions.emplace_back(cp437);
+}
+
 void HeadlessPlatform::deliverDueEvents() {
     while (!script_.empty() && script_.front().at <= now_) {
         const Event event = script_.front();

@@ -77,6 +77,10 @@ public:
     bool graphicsOpen = false;
     int graphicsOpenings = 0;
     std::string terminal;
+    // The latest changes of the window's title, the newest last; a few, so
+    // that a long meeting does not keep a title a second.
+    std::deque<std::string> captions;
+    static constexpr std::size_t captionsKept = 8;
     std::uint64_t presents = 0;
     std::vector<std::uint8_t> lastFrame;  // palette indices
     std::vector<std::uint8_t> lastPalette;
@@ -86,6 +90,7 @@ public:
     bool openGraphics(std::string& whyNot) override;
     void closeGraphics() override;
     void writeTerminal(std::string_view cp437) override;
+    void setCaption(std::string_view cp437) override;
     void pump(const FrameView& frame) override;
     void waitForEvent(const FrameView& frame) override;
     bool keyWaiting() override;

@@ -52,6 +52,10 @@ public:
     virtual bool openGraphics(std::string& whyNot) = 0;
     virtual void closeGraphics() = 0;
     virtual void writeTerminal(std::string_view cp437) = 0;
+    // What the window's title says after the program's name (code page 437;
+    // empty: the name alone), for task bars and screen readers. A host
+    // without a title ignores it.
+    virtual void setCaption(std::string_view cp437) { static_cast<void>(cp437); }
 
     // Takes host events into the keyboard queue and presents the frame when
     // it changed and a display frame is due. Never waits.

@@ -26,13 +26,15 @@
 #include "platform/sdl_key_names.h"
 #include "platform/signals.h"
 #include "platform/window_icon.h"
+#include "platform/quiet_stderr.h"
 #include "platform/window_settings.h"
+#include "platform/window_title.h"
+#include "platform/x11_window.h"
 
 namespace taxameter {
 
 namespace {
 
-constexpr const char* windowTitle = "Sitzungstaxameter";
 constexpr int defaultRefreshHz = 60;
 
 }  // namespace
@@ -41,6 +43,11 @@ struct SdlPlatform::Impl {
     WindowSettings settings = windowSettingsFromEnvironment();
     SDL_Window* window = nullptr;
     bool fullscreen = false;
+    // Without a window manager full screen is a window that covers the
+    // display; `windowed` is where the window was before.
+    bool windowManager = true;
+    SDL_Rect windowed{};
+    std::string caption;  // code page 437, after the program's name
     std::deque<HostKey> queue;
     bool breakPressed = false;
     bool closed = false;
@@ -85,7 +92,8 @@ struct SdlPlatform::Impl {
     void sleepUntilNextFrame(const FrameView& frame);
     void presentIfDue(const FrameView& frame);
     void paint(const FrameView& frame);
-    void toggleFullscreen();
+    void setFullscreen(bool on);
+    void showCaption();
 };
 
 void SdlPlatform::Impl::handle(const SDL_Event& event) {
@@ -113,7 +121,7 @@ void SdlPlatform::Impl::handle(const SDL_Event& event) {
                     breakPressed = true;
                     break;
                 case KeyAction::toggleFullscreen:
-                    toggleFullscreen();
+                    setFullscreen(!fullscreen);
                     break;
                 case KeyAction::none:
                     break;
@@ -211,10 +219,33 @@ void SdlPlatform::Impl::sleepUntilNextFrame(const FrameView& frame) {
     }
 }
 
-void SdlPlatform::Impl::toggleFullscreen() {
-    fullscreen = !fullscreen;
-    SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+// With a window manager SDL's full screen asks it to cover the display.
+// Without one nobody would: the window itself moves to the display's corner
+// and takes its size, and goes back when full screen ends.
+void SdlPlatform::Impl::setFullscreen(bool on) {
+    fullscreen = on;
     repaint = true;
+    if (windowManager) {
+        SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        return;
+    }
+    if (on) {
+        SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+        SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &display) != 0) return;
+        SDL_SetWindowPosition(window, display.x, display.y);
+        SDL_SetWindowSize(window, display.w, display.h);
+    } else {
+        SDL_SetWindowSize(window, windowed.w, windowed.h);
+        SDL_SetWindowPosition(window, windowed.x, windowed.y);
+    }
+}
+
+void SdlPlatform::Impl::showCaption() {
+    if (window == nullptr || !displayLoss().empty()) return;
+    const WindowTitle title = windowTitleFor(caption);
+    setWindowNames(window, title.utf8, title.latin1);
 }
 
 // The plane through the palette into the window surface, letterboxed: all
@@ -292,7 +323,8 @@ SdlPlatform::~SdlPlatform() {
 bool SdlPlatform::openGraphics(std::string& whyNot) {
     Impl& p = *impl_;
     if (p.window != nullptr) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // Without a display, the Wayland client library complains of its own.
+    if (const QuietStandardError quiet; SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         whyNot = std::string("no display available (") + SDL_GetError() + ")";
         return false;
     }
@@ -305,12 +337,17 @@ bool SdlPlatform::openGraphics(std::string& whyNot) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    const int scale = p.settings.scale;
-    Uint32 flags = SDL_WINDOW_RESIZABLE;
-    if (p.settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    p.fullscreen = p.settings.fullscreen;
-    p.window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                planeWidth * scale, planeHeight * scale, flags);
+    // The window appears centred on the first display.
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{};
+    const int scale = windowScaleFor(p.settings, usable.w, usable.h);
+    if (!p.settings.problems.empty()) {
+        writeTerminal(p.settings.problems);
+        p.settings.problems.clear();
+    }
+    const WindowTitle title = windowTitleFor(p.caption);
+    p.window = SDL_CreateWindow(title.utf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                planeWidth * scale, planeHeight * scale, SDL_WINDOW_RESIZABLE);
     if (p.window == nullptr) {
         whyNot = std::string("cannot open the window (") + SDL_GetError() + ")";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -329,6 +366,10 @@ bool SdlPlatform::openGraphics(std::string& whyNot) {
         p.pacer = framePacer(1000000000, mode.refresh_rate);
     }
     watchDisplayConnection(p.window);
+    p.showCaption();
+    p.windowManager = windowManagerRuns(p.window);
+    p.fullscreen = false;
+    if (p.settings.fullscreen) p.setFullscreen(true);
     SDL_StartTextInput();
     p.pacer.presentedOnce = false;
     p.connection = displayConnectionOf(p.window);
@@ -362,6 +403,12 @@ void SdlPlatform::writeTerminal(std::string_view cp437) {
     const std::string text = cp437ToUtf8(cp437);
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
+}
+
+void SdlPlatform::setCaption(std::string_view cp437) {
+    if (impl_->caption == cp437) return;
+    impl_->caption = cp437;
+    impl_->showCaption();
 }
 
 void SdlPlatform::pump(const FrameView& frame) {

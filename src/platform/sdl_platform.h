@@ -19,6 +19,7 @@ public:
     bool openGraphics(std::string& whyNot) override;
     void closeGraphics() override;
     void writeTerminal(std::string_view cp437) override;
+    void setCaption(std::string_view cp437) override;
     void pump(const FrameView& frame) override;
     void waitForEvent(const FrameView& frame) override;
     bool keyWaiting() override;

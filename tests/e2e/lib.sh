@@ -42,7 +42,7 @@ stop_x() {
 }
 
 # start_app [VAR=value ...]: runs the binary in the background with the
-# given environment; stderr goes to $E2E_DIR/stderr. With FAKE_START set
+# given environment (TAXAMETER_SCALE=1 unless given); stderr goes to $E2E_DIR/stderr. With FAKE_START set
 # (such as "2026-12-22 09:00:00") and FAKE_SPEED (such as x10) the clock is
 # faked through libfaketime loaded directly, so $! is the program itself.
 start_app() {
@@ -50,7 +50,9 @@ start_app() {
     if [[ -n ${FAKE_START:-} ]]; then
         env_args+=("LD_PRELOAD=$FAKETIME_LIB" "FAKETIME=@$FAKE_START ${FAKE_SPEED:-}" "FAKETIME_DONT_FAKE_MONOTONIC=0")
     fi
-    env SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" "${env_args[@]}" "$E2E_BIN" 2>"$E2E_DIR/stderr" &
+    # Scale 1 unless a test asks: the window's default scale depends on the
+    # display, and the tests read the picture at every scale alike.
+    env SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" TAXAMETER_SCALE=1 "${env_args[@]}" "$E2E_BIN" 2>"$E2E_DIR/stderr" &
     E2E_APP_PID=$!
 }
 
@@ -60,7 +62,7 @@ find_window() {
     local last= id= stable=0 i
     # Up to 30 s: a loaded machine starting several X servers at once is slow.
     for i in $(seq 600); do
-        id=$(xdotool search --onlyvisible --name '^Sitzungstaxameter$' 2>/dev/null | head -1 || true)
+        id=$(xdotool search --onlyvisible --name '^Sitzungstaxameter' 2>/dev/null | head -1 || true)
         if [[ -n $id && $id == "$last" ]]; then
             stable=$((stable + 1))
             if ((stable >= 4)); then WID=$id; return 0; fi

@@ -18,6 +18,8 @@ for _ in $(seq 100); do [[ -e $E2E_DIR/ready ]] && break; sleep 0.05; done
 
 start_app TAXAMETER_PRINTER="$fifo"
 run_printing_meeting 1
+expect_error_screen 57
+keys space
 wait_exit 20
 expect_status 57
 grep -Eq '^Error 57 at pgm-ctr: [0-9]+$' "$E2E_DIR/stderr" || fail "no error 57 line: $(cat "$E2E_DIR/stderr")"

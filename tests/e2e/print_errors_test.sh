@@ -2,8 +2,10 @@
 # Printers that fail: a CUPS server that is not running times out (error
 # 24); a queue that refuses the job and a file in a folder that does not
 # exist are I/O errors (57). Each ends the program with a line naming the
-# printer and the reason, then its error line, on standard error, and the
-# error number as the exit status.
+# printer and the reason, then its error line, on standard error; the window
+# shows the error line as the text screen with the 22 lines of the report
+# that could not be printed below it, until a key; the exit status is the
+# error number.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/screen.sh"
 source "$(dirname "$0")/report.sh"
@@ -17,6 +19,14 @@ expect_print_error() {
     local number=$1 line=$2; shift 2
     start_app "$@"
     run_printing_meeting 1
+    expect_error_screen "$number"
+    # The report as the screen shows it, back in code page 437 with CR LF.
+    shot "$E2E_DIR/screen.png"
+    python3 "$E2E_READER" rows "$E2E_DIR/screen.png" 3 24 | iconv -f UTF-8 -t CP437 | sed 's/$/\r/' >"$E2E_DIR/shown.prn"
+    check_report "$E2E_DIR/shown.prn" trimmed
+    [[ $(python3 "$E2E_READER" rows "$E2E_DIR/screen.png" 2 2)$(python3 "$E2E_READER" rows "$E2E_DIR/screen.png" 25 30 | tr -d '\n') == "" ]] ||
+        fail "more on the screen than the report line and the report"
+    keys space
     wait_exit 20
     expect_status "$number"
     grep -Ezq "^taxameter: $line"$'\n'"Error $number at pgm-ctr: [0-9]+"$'\n'"$" "$E2E_DIR/stderr" ||

@@ -46,7 +46,9 @@ expected_report() {
         "$(printf '                     ENDSUMME %8s DM' "$total")" "" "$sep"
 }
 
-# check_report FILE: FILE must hold exactly the report, in code page 437.
+# check_report FILE [trimmed]: FILE must hold exactly the report, in code
+# page 437; with "trimmed", as read from the screen: without the blanks at
+# the ends of the lines.
 # The total adds the cost per second once per second seen, the first
 # included; the start and end times are read just before the first and
 # just after the last pass, so a second that begins in between makes one
@@ -63,6 +65,7 @@ check_report() {
     additions=$(($(seconds_of "$end") - $(seconds_of "$start") + 1))
     for n in "$additions" $((additions - 1)); do
         expected_report "$start" "$end" "$n" >"$E2E_DIR/expected.prn"
+        if [[ ${2:-} == trimmed ]]; then sed -i 's/ *\r$/\r/' "$E2E_DIR/expected.prn"; fi
         cmp -s "$file" "$E2E_DIR/expected.prn" && return 0
     done
     if sed -n 7p "$file" | grep -q '#'; then

@@ -48,6 +48,19 @@ expect_golden() {
     done
 }
 
+# expect_error_screen NUMBER: after a run-time error the window shows the
+# text screen with the report line in its first row, the same line as on
+# standard error; sets ERROR_LINE.
+expect_error_screen() {
+    until_screen "Error $1 at pgm-ctr: *" text 1 1 40
+    ERROR_LINE=$(read_screen text 1 1 40 | sed 's/ *$//')
+    local deadline=$((SECONDS + 10))
+    until grep -qxF "$ERROR_LINE" "$E2E_DIR/stderr"; do
+        ((SECONDS < deadline)) || fail "the screen shows '$ERROR_LINE', standard error: $(cat "$E2E_DIR/stderr")"
+        sleep 0.1
+    done
+}
+
 # begin_meeting [RATE] [PERSONS]: answers the dialog (69.50 and 1 by
 # default) and waits until the meter shows its start time.
 begin_meeting() {

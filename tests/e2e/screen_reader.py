@@ -2,6 +2,8 @@
 """Reads a 640 x 480 screenshot of the meter the way a person would.
 
     screen_reader.py text SHOT ROW COLUMN LENGTH   the text of LENGTH cells
+    screen_reader.py rows SHOT FIRST LAST          rows FIRST to LAST, one a
+                                                   line, without trailing blanks
     screen_reader.py clock SHOT                    the clock, as HH:MM:SS
     screen_reader.py amount SHOT                   the amount, as dddd,dd
     screen_reader.py readouts SHOT                 both, clock first
@@ -114,6 +116,9 @@ def main(args):
     command, shot = args[0], load(args[1])
     if command == "text":
         print(text(shot, *map(int, args[2:5])))
+    elif command == "rows":
+        for row in range(int(args[2]), int(args[3]) + 1):
+            print(text(shot, row, 1, 80).rstrip(" "))
     elif command == "clock":
         print(clock(shot))
     elif command == "amount":

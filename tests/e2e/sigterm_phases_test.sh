@@ -35,7 +35,7 @@ for run in TERM:entry TERM:meter TERM:pause TERM:results TERM:options TERM:print
     wait_exit 10
     expect_status 0
     [[ ! -s $E2E_DIR/stderr ]] || fail "$phase: unexpected output: $(cat "$E2E_DIR/stderr")"
-    if xdotool search --name '^Sitzungstaxameter$' >/dev/null 2>&1; then fail "$phase: the window is still there"; fi
+    if xdotool search --name '^Sitzungstaxameter' >/dev/null 2>&1; then fail "$phase: the window is still there"; fi
     for child in $descendants; do
         if kill -0 "$child" 2>/dev/null; then fail "$phase: process $child of the program is left"; fi
     done

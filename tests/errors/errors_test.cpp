@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <regex>
+#include <set>
 
 #include "meter/service_calls.h"
 #include "services/errors/program_end.h"
@@ -118,6 +119,39 @@ TEST(ErrorRuns, AnUnexpectedExceptionIsReportedWithTheDisplayRestored) {
     EXPECT_TRUE(std::regex_match(run.host.terminal,
                                  std::regex("taxameter: internal error: the host failed\nError 51 at pgm-ctr: [1-6][0-9]{4}\n")))
         << run.host.terminal;
+}
+
+// The window stays after a run-time error and shows the text display: the
+// report line in light grey on black, nothing else, until a key or the
+// close button.
+TEST(ErrorRuns, TheWindowShowsTheReportLineUntilAKeyOrTheCloseButton) {
+    for (const bool closeButton : {false, true}) {
+        SCOPED_TRACE(closeButton ? "close button" : "a key");
+        WholeRun run;
+        run.answerDialog(0, "1E39", "1");
+        // Keys typed before the error do not close the screen.
+        run.host.typeText(0, "abc");
+        if (closeButton) {
+            run.host.closeWindow(seconds(20));
+        } else {
+            run.host.pressKey(seconds(20), key(' '));
+        }
+        EXPECT_EQ(run.run(), 6);
+        EXPECT_GE(run.host.now(), seconds(20));
+        EXPECT_LT(run.host.now(), seconds(21));
+        const std::string line = run.host.terminal.substr(0, run.host.terminal.find('\n'));
+        EXPECT_TRUE(std::regex_match(line, std::regex("Error 6 at pgm-ctr: 2[0-9]{4}"))) << line;
+        const ScreenState shown = presentedScreen(run.host);
+        EXPECT_EQ(rowText(shown, 1, 1, 80), line + std::string(80 - line.size(), ' '));
+        std::set<std::uint8_t> colours(shown.pixels.begin(), shown.pixels.end());
+        EXPECT_EQ(colours, (std::set<std::uint8_t>{0, 7}));
+        for (int y = 16; y < 480; ++y) {
+            for (int x = 0; x < 640; ++x) ASSERT_EQ(pixelAt(shown, x, y), 0) << x << "," << y;
+        }
+        EXPECT_EQ(shown.palette, defaultPalette);
+        EXPECT_EQ(run.host.captions.back(), line);
+        EXPECT_FALSE(run.host.graphicsOpen);
+    }
 }
 
 TEST(ErrorRuns, NoDisplayEndsWithError5AndItsReason) {

@@ -1,6 +1,9 @@
 // Whole meetings on the headless host: phases, keys and transitions.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "services/format/format.h"
 #include "support/whole_run.h"
 
@@ -39,6 +42,23 @@ TEST(Flow, EscapeWhilePausedOnlyEndsThePause) {
     // Seconds 0..5, then nothing while paused; after the pause the digit 5
     // is the one seen last, so 16..20 follow.
     EXPECT_NEAR(run.additions(), 11, 1e-9);
+}
+
+// The window's title tells the cost: the amount as the read-out shows it,
+// "Pause" while paused, the final total as the results screen shows it.
+TEST(Flow, TheWindowTitleTellsTheAmountThePauseAndTheFinalTotal) {
+    Meeting run;
+    run.host.pressKey(seconds(2.5), key('p'));
+    run.host.pressKey(seconds(10.5), key('x'));
+    run.endWithoutPrinting(seconds(11.5));
+    EXPECT_EQ(run.run(), 0);
+    const std::vector<std::string> captions(run.host.captions.begin(), run.host.captions.end());
+    // Seconds 0, 1 and 2, the pause, the amount again as it stood, second
+    // 10 (the first after the pause), and the end.
+    const std::vector<std::string> expected = {"0000,01 DM", "0000,02 DM", "0000,03 DM", "Pause",
+                                               "0000,03 DM", "0000,04 DM", "ENDSUMME DM 0.0400"};
+    EXPECT_EQ(captions, expected);
+    EXPECT_EQ(rowText(presentedScreen(run.host), 26, 46, 22), "ENDSUMME DM     0.0400");
 }
 
 TEST(Flow, TwoQuickPsGiveOnePauseThatWaitsForAThirdKey) {

@@ -193,6 +193,40 @@ TEST(Report, EveryLineHasItsOwnLocation) {
     EXPECT_NE(reports[0], reports[1]);
 }
 
+// A printer that fails keeps the report in view: the window shows the
+// error line and, two rows below, all 22 lines, until a key. The same holds
+// for a job that is lost when it is finished after the window had closed:
+// the window comes back for it.
+TEST(Report, APrinterErrorShowsTheReportThatWasNotPrintedUntilAKey) {
+    for (const bool atFinish : {false, true}) {
+        SCOPED_TRACE(atFinish ? "lost when the job is finished" : "failing on the first byte");
+        Meeting meeting(f2Key, key('j'), 1800);
+        RecordingPrinterPort& printer = meeting.run.host.printer;
+        if (atFinish) {
+            printer.finishStatus = portStatus::ioError;
+        } else {
+            printer.failFromByte = 0;
+            printer.failStatus = portStatus::outOfPaper;
+        }
+        meeting.run.host.pressKey(seconds(1830), key('x'));
+        const int error = meeting.run.run();
+        EXPECT_EQ(error, atFinish ? 57 : 27);
+        const std::string line = meeting.run.host.terminal.substr(0, meeting.run.host.terminal.find('\n'));
+        const ScreenState shown = presentedScreen(meeting.run.host);
+        EXPECT_EQ(rowText(shown, 1, 1, 80), line + std::string(80 - line.size(), ' '));
+        EXPECT_EQ(rowText(shown, 2, 1, 80), std::string(80, ' '));
+        for (std::size_t i = 0; i < expectedReport.size(); ++i) {
+            const std::string& text = expectedReport[i].text;
+            EXPECT_EQ(rowText(shown, static_cast<int>(i) + 3, 1, 80), text + std::string(80 - text.size(), ' '))
+                << "line " << i + 1;
+        }
+        EXPECT_EQ(meeting.run.host.captions.back(), line);
+        // Closed by the key, not by the host's idle limit.
+        EXPECT_LT(meeting.run.host.now(), seconds(1840));
+        EXPECT_FALSE(meeting.run.host.graphicsOpen);
+    }
+}
+
 // A spooled job that cannot be finished has lost the report: the run must
 // not end as if it had printed.
 TEST(Report, AJobThatCannotBeFinishedIsAnError) {

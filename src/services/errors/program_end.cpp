@@ -3,6 +3,7 @@
 #include <new>
 
 #include "platform/printer_port.h"
+#include "services/errors/error_screen.h"
 #include "services/printer/printer.h"
 #include "services/screen/screen.h"
 
@@ -33,9 +34,16 @@ void writePrinterFailure(Platform& host) {
     if (!failure.empty()) host.writeTerminal("taxameter: " + failure + "\n");
 }
 
+// The report line on the terminal and in the window.
+void writeReport(ProgramEndAccess end, std::span<const Text> unprinted) {
+    const std::string line = errorReportLine(end.errors.number, end.errors.location);
+    end.console.host.writeTerminal(line + "\n");
+    showErrorScreen(end.console, line, unprinted);
+}
+
 }  // namespace
 
-int endProgram(ProgramEndAccess end) {
+int endProgram(ProgramEndAccess end, std::span<const Text> unprinted) {
     Platform& host = end.console.host;
     finishTones(end.console.tones);
     restoreDisplay(end.console);
@@ -46,7 +54,7 @@ int endProgram(ProgramEndAccess end) {
     if (lost != 0 && end.errors.number == 0) {
         end.errors.number = lost;
         writePrinterFailure(host);
-        host.writeTerminal(errorReportLine(lost, end.errors.location) + "\n");
+        writeReport(end, unprinted);
         return lost;
     }
     return 0;
@@ -58,14 +66,15 @@ std::string errorReportLine(std::uint8_t number, std::uint32_t location) {
     return line;
 }
 
-int reportError(ProgramEndAccess end, std::uint8_t raised) {
+int reportError(ProgramEndAccess end, std::uint8_t raised, std::span<const Text> unprinted) {
     RunTimeError& errors = end.errors;
     errors.number = errors.pendingNumber != 0 ? errors.pendingNumber : raised;
     errors.pendingNumber = 0;
-    restoreDisplay(end.console);
+    // The window, if there is one, stays for the error screen.
+    end.console.screen.palette = defaultPalette;
     finishTones(end.console.tones);
     if (isPrinterError(errors.number)) writePrinterFailure(end.console.host);
-    end.console.host.writeTerminal(errorReportLine(errors.number, errors.location) + "\n");
+    writeReport(end, unprinted);
     endProgram(end);
     return errors.number;
 }

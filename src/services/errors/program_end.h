@@ -6,10 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "services/errors/run_time_error.h"
 #include "services/screen/console.h"
+#include "services/text/text.h"
 
 namespace taxameter {
 
@@ -24,13 +26,16 @@ struct ProgramEndAccess {
 // back to the terminal, a begun print job is finished. Gives status 0, or,
 // when the print job cannot be finished (and no error was reported before),
 // reports that printer error as a run-time error does and gives its number.
-int endProgram(ProgramEndAccess end);
+// `unprinted`: the report given to the printer, if any, for the error screen.
+int endProgram(ProgramEndAccess end, std::span<const Text> unprinted = {});
 
-// The error report: palette and display restored, queued tones finish, then
-// "Error N at pgm-ctr: L" (just "Error N" for location 0) on standard error,
-// then the normal end. A pending arithmetic error takes precedence over
-// `raised`. Gives the error number as the exit status.
-int reportError(ProgramEndAccess end, std::uint8_t raised);
+// The error report: palette restored, queued tones finish, then
+// "Error N at pgm-ctr: L" (just "Error N" for location 0) on standard error
+// and on the error screen in the window (error_screen.h), with `unprinted`,
+// the report that the printer was given, below it; then the normal end. A
+// pending arithmetic error takes precedence over `raised`. Gives the error
+// number as the exit status.
+int reportError(ProgramEndAccess end, std::uint8_t raised, std::span<const Text> unprinted = {});
 
 // The report line, without its line end.
 std::string errorReportLine(std::uint8_t number, std::uint32_t location);

@@ -160,6 +160,7 @@ void selectScreenMode(Console console, int mode) {
                 raiseError(errorNumber::illegalCall);
             }
             screen.mode = ScreenMode::graphics640x480;
+            screen.graphicsUsed = true;
             screen.pixels.fill(0);
             screen.palette = defaultPalette;
             screen.border = 0;
@@ -284,5 +285,7 @@ void invertCell(ScreenState& screen, int row, int column) {
         }
     }
 }
+
+void setWindowCaption(Console console, std::string_view cp437) { console.host.setCaption(cp437); }
 
 }  // namespace taxameter

@@ -45,4 +45,8 @@ void scrollRegion(ScreenState& screen);
 // The entry line's cursor: every pixel c of the cell becomes 15 - c.
 void invertCell(ScreenState& screen, int row, int column);
 
+// What the window's title says after the program's name: what the meter
+// shows at the moment, for task bars and screen readers. Never fails.
+void setWindowCaption(Console console, std::string_view cp437);
+
 }  // namespace taxameter

@@ -1,0 +1,23 @@
+#pragma once
+// The text display after a run-time error, in the window.
+//
+// A desktop user who started the meter from a menu sees no terminal. So in
+// a run that has shown the graphics screen, the window stays after the
+// error (or opens again, when the error came after the screen had been
+// closed) and shows the text display as the report leaves it: the report
+// line in light grey on black in the first row, and, after a printer
+// error, the report that could not be printed from the third row on, so
+// that its figures can be copied down. The window title says the report
+// line too. A key, the close button, the break key or a signal to end
+// closes the window. A display that was lost shows nothing.
+#include <span>
+#include <string_view>
+
+#include "services/screen/console.h"
+#include "services/text/text.h"
+
+namespace taxameter {
+
+void showErrorScreen(Console console, std::string_view reportLine, std::span<const Text> unprinted);
+
+}  // namespace taxameter
