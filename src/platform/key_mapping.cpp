@@ -19,7 +19,7 @@ constexpr std::uint8_t scanEnd = 79;
 constexpr std::uint8_t scanDown = 80;
 constexpr std::uint8_t scanPageDown = 81;
 constexpr std::uint8_t scanInsert = 82;
-constexpr std::uint8_t scanDelete = 83;
+constexpr std::uint8_t scanDelete = 83;  // also the number pad's decimal key
 
 MappedKey deliver(std::uint8_t character, std::uint8_t scan) {
     return MappedKey{KeyAction::deliver, HostKey{character, scan}};
@@ -64,6 +64,12 @@ MappedKey mapKeyPress(KeyName name, KeyModifiers modifiers) {
             return extended(scanInsert);
         case KeyName::del:
             return extended(scanDelete);
+        case KeyName::numpadDecimal:
+            // The number pad's decimal key types the decimal point of the
+            // numbers the meter reads, whatever the layout puts on it (a
+            // comma in the German one, which would end the number).
+            if (modifiers.numLock) return MappedKey{KeyAction::deliverForText, HostKey{'.', scanDelete}};
+            return MappedKey{};
         default:
             break;
     }

@@ -17,6 +17,7 @@ struct KeyModifiers {
     bool ctrl = false;
     bool shift = false;
     bool alt = false;
+    bool numLock = false;
 };
 
 // The keys that mean something as presses. The numbers are fixed: the
@@ -38,14 +39,16 @@ enum class KeyName : std::int32_t {
     pageDown = 13,
     insert = 14,
     del = 15,
+    numpadDecimal = 16,  // the number pad's decimal key, whatever it types
     f1 = 21,   // F1..F12 are 21..32
     f12 = 32,
     letterA = 41,  // the letter keys A..Z are 41..66, whatever the shift state
     letterZ = 66,
 };
 
-// What a key press means to us.
-enum class KeyAction { none, deliver, breakKey, toggleFullscreen };
+// What a key press means to us. deliverForText: the key is delivered here,
+// and the text input that the press also brings is not.
+enum class KeyAction { none, deliver, deliverForText, breakKey, toggleFullscreen };
 
 struct MappedKey {
     KeyAction action = KeyAction::none;

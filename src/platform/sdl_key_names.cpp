@@ -40,6 +40,10 @@ KeyName keyNameOfSdl(std::int32_t sdlKeycode) {
             return KeyName::insert;
         case SDLK_DELETE:
             return KeyName::del;
+        case SDLK_KP_PERIOD:
+        case SDLK_KP_COMMA:
+        case SDLK_KP_DECIMAL:
+            return KeyName::numpadDecimal;
         default:
             break;
     }

@@ -49,6 +49,7 @@ struct SdlPlatform::Impl {
     SDL_Rect windowed{};
     std::string caption;  // code page 437, after the program's name
     std::deque<HostKey> queue;
+    bool dropNextText = false;  // the text input of a key delivered as a press
     bool breakPressed = false;
     bool closed = false;
     bool repaint = false;
@@ -111,10 +112,13 @@ void SdlPlatform::Impl::handle(const SDL_Event& event) {
             break;
         case SDL_KEYDOWN: {
             const Uint16 mod = event.key.keysym.mod;
-            const KeyModifiers modifiers{(mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0, (mod & KMOD_ALT) != 0};
+            const KeyModifiers modifiers{(mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0, (mod & KMOD_ALT) != 0,
+                                         (mod & KMOD_NUM) != 0};
             const MappedKey mapped = mapKeyPress(keyNameOfSdl(event.key.keysym.sym), modifiers);
+            dropNextText = mapped.action == KeyAction::deliverForText;
             switch (mapped.action) {
                 case KeyAction::deliver:
+                case KeyAction::deliverForText:
                     queue.push_back(mapped.key);
                     break;
                 case KeyAction::breakKey:
@@ -129,6 +133,10 @@ void SdlPlatform::Impl::handle(const SDL_Event& event) {
             break;
         }
         case SDL_TEXTINPUT:
+            if (dropNextText) {
+                dropNextText = false;
+                break;
+            }
             if (const auto key = mapTextInput(event.text.text)) queue.push_back(*key);
             break;
         default:

@@ -21,6 +21,7 @@ namespace {
 constexpr int ctrlBit = 1;
 constexpr int shiftBit = 2;
 constexpr int altBit = 4;
+constexpr int numLockBit = 8;
 
 }  // namespace
 
@@ -47,10 +48,11 @@ struct WebPlatform::Impl {
 
 void WebPlatform::Impl::handle(const WebKeyEvent& event) {
     const KeyModifiers modifiers{(event.modifiers & ctrlBit) != 0, (event.modifiers & shiftBit) != 0,
-                                 (event.modifiers & altBit) != 0};
+                                 (event.modifiers & altBit) != 0, (event.modifiers & numLockBit) != 0};
     const MappedKey mapped = mapKeyPress(static_cast<KeyName>(event.name), modifiers);
     switch (mapped.action) {
         case KeyAction::deliver:
+        case KeyAction::deliverForText:
             queue.push_back(mapped.key);
             return;
         case KeyAction::breakKey:

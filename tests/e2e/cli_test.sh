@@ -43,11 +43,15 @@ for option in --help --version; do
         fail "$option >&-: status $status, $(cat "$E2E_DIR/err")"
 done
 
+# Without a display (and without XDG_RUNTIME_DIR, whose absence the Wayland
+# library would otherwise complain of), the reason and the report are all.
 status=0
-env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= SDL_AUDIODRIVER=dummy "$E2E_BIN" 2>"$E2E_DIR/err" || status=$?
+env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR SDL_VIDEODRIVER= SDL_AUDIODRIVER=dummy "$E2E_BIN" \
+    2>"$E2E_DIR/err" || status=$?
 [[ $status == 5 ]] || fail "without a display: status $status"
-grep -qE '^taxameter: no display available' "$E2E_DIR/err" || fail "no reason given: $(cat "$E2E_DIR/err")"
-grep -qE '^Error 5 at pgm-ctr: [0-9]+$' "$E2E_DIR/err" || fail "no report: $(cat "$E2E_DIR/err")"
+[[ $(sed -n 1p "$E2E_DIR/err") == "taxameter: no display available"* ]] || fail "no reason given: $(cat "$E2E_DIR/err")"
+[[ $(sed -n 2p "$E2E_DIR/err") =~ ^Error\ 5\ at\ pgm-ctr:\ [0-9]+$ ]] || fail "no report: $(cat "$E2E_DIR/err")"
+[[ $(wc -l <"$E2E_DIR/err") == 2 ]] || fail "more than the reason and the report: $(cat "$E2E_DIR/err")"
 
 if [[ -n ${E2E_BUILD_DIR:-} ]]; then
     root=$E2E_DIR/root

@@ -41,6 +41,13 @@ stop_x() {
     E2E_XVFB_PID=
 }
 
+# window_geometry: "X Y WIDTH HEIGHT" of the window's inside on the screen,
+# right with and without a window manager.
+window_geometry() {
+    xwininfo -id "$WID" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+        /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}'
+}
+
 # start_app [VAR=value ...]: runs the binary in the background with the
 # given environment (TAXAMETER_SCALE=1 unless given); stderr goes to $E2E_DIR/stderr. With FAKE_START set
 # (such as "2026-12-22 09:00:00") and FAKE_SPEED (such as x10) the clock is

@@ -46,6 +46,8 @@ var taxameterPage = (function () {
   };
   function keyName(event) {
     if (named[event.key]) return named[event.key];
+    // The number pad's decimal key, when it types (a "," in some layouts).
+    if (event.code === 'NumpadDecimal') return 16;
     if (event.code === 'Pause') return 5;
     const f = /^F([1-9]|1[0-2])$/.exec(event.key);
     if (f) return 20 + Number(f[1]);
@@ -60,7 +62,8 @@ var taxameterPage = (function () {
     if (!running) return;
     startAudio();
     const name = keyName(event);
-    const modifiers = (event.ctrlKey ? 1 : 0) | (event.shiftKey ? 2 : 0) | (event.altKey ? 4 : 0);
+    const modifiers = (event.ctrlKey ? 1 : 0) | (event.shiftKey ? 2 : 0) | (event.altKey ? 4 : 0) |
+      (event.getModifierState('NumLock') ? 8 : 0);
     // The character typed, as the window's text input has it: none for
     // Ctrl+key (AltGr, which some browsers report as Ctrl+Alt, types).
     const typing = [...event.key].length === 1 && !event.metaKey && !(event.ctrlKey && !event.altKey);
