@@ -31,7 +31,7 @@ constexpr const char* help =
     "Environment:\n"
     "  TAXAMETER_PRINTER     unset: the default CUPS destination; cups:NAME;\n"
     "                        file:PATH (bytes appended); or a device path\n"
-    "  TAXAMETER_SCALE       window scale 1..8\n"
+    "  TAXAMETER_SCALE       window scale 1..8 (default: the largest that fits)\n"
     "  TAXAMETER_FULLSCREEN  1: start in full screen\n"
     "\n"
     "Exit status:\n"
