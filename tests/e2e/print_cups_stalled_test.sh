@@ -2,8 +2,8 @@
 # A print server that stops answering (cupsd stopped with SIGSTOP when the
 # printer question shows): SIGTERM and the window's close button end the
 # run within 2 s through its normal end, status 0 and nothing on standard
-# error; left alone, the run ends with error 24 within 10 s, after a line
-# naming the server.
+# error; left alone, the run shows error 24 within 10 s, after a line
+# naming the server, and ends with it after a key.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/screen.sh"
 source "$(dirname "$0")/report.sh"
@@ -37,7 +37,9 @@ expect_status 0
 expect_quiet
 
 print_to_stopped_server
-wait_exit 9
+E2E_SCREEN_WAIT=9 expect_error_screen 24
+keys space
+wait_exit 2
 expect_status 24
 grep -Ezq "^taxameter: printer cups:$CUPS_QUEUE: the server $CUPS_SOCKET did not answer within 5 s"$'\n'"Error 24 at pgm-ctr: [0-9]+"$'\n'"$" \
     "$E2E_DIR/stderr" || fail "expected the server line and error 24, got: $(cat "$E2E_DIR/stderr")"

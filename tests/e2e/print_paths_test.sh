@@ -14,11 +14,13 @@ source "$(dirname "$0")/screen.sh"
 source "$(dirname "$0")/report.sh"
 start_x
 
-# expect_printer_error NUMBER LINE [SECONDS]: the program ended within
-# SECONDS (5) of the answer with error NUMBER, after the printer line
-# "taxameter: LINE".
+# expect_printer_error NUMBER LINE [SECONDS]: the window showed error
+# NUMBER within SECONDS (5) of the answer, after the printer line
+# "taxameter: LINE"; a key ends the program with it.
 expect_printer_error() {
-    wait_exit "${3:-5}"
+    E2E_SCREEN_WAIT=${3:-5} expect_error_screen "$1"
+    keys space
+    wait_exit 5
     expect_status "$1"
     grep -Ezq "^taxameter: $2"$'\n'"Error $1 at pgm-ctr: [0-9]+"$'\n'"$" "$E2E_DIR/stderr" ||
         fail "expected the printer line and the error $1 line, got: $(cat "$E2E_DIR/stderr")"
