@@ -52,6 +52,11 @@ public:
     virtual bool openGraphics(std::string& whyNot) = 0;
     virtual void closeGraphics() = 0;
     virtual void writeTerminal(std::string_view cp437) = 0;
+    // True when what writeTerminal wrote is in the user's view once the
+    // graphics screen is gone (the browser page shows it); false where the
+    // user may see no terminal (a window started from a desktop menu), so
+    // that an error report stays in the window until a key.
+    virtual bool terminalInView() const { return false; }
     // What the window's title says after the program's name (code page 437;
     // empty: the name alone), for task bars and screen readers. A host
     // without a title ignores it.

@@ -31,6 +31,7 @@ public:
     bool openGraphics(std::string& whyNot) override;
     void closeGraphics() override;
     void writeTerminal(std::string_view cp437) override;
+    bool terminalInView() const override { return true; }
     void pump(const FrameView& frame) override;
     void waitForEvent(const FrameView& frame) override;
     bool keyWaiting() override;

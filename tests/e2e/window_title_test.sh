@@ -10,17 +10,22 @@ source "$(dirname "$0")/clock.sh"
 source "$(dirname "$0")/screen.sh"
 export LC_ALL=C.UTF-8
 
-# names: the title, then the check that the icon name and both Latin-1
-# properties agree with it.
+# names: the title, once the icon name and both Latin-1 properties agree
+# with it (read in one go, again when the title changed in between).
 names() {
-    local utf8 icon latin1 latin1_icon
-    utf8=$(xprop -id "$WID" -notype _NET_WM_NAME | sed -n 's/^_NET_WM_NAME = "\(.*\)"$/\1/p')
-    icon=$(xprop -id "$WID" -notype _NET_WM_ICON_NAME | sed -n 's/^_NET_WM_ICON_NAME = "\(.*\)"$/\1/p')
-    latin1=$(xprop -id "$WID" -notype WM_NAME | sed -n 's/^WM_NAME = "\(.*\)"$/\1/p')
-    latin1_icon=$(xprop -id "$WID" -notype WM_ICON_NAME | sed -n 's/^WM_ICON_NAME = "\(.*\)"$/\1/p')
-    [[ $icon == "$utf8" && $latin1 == "${utf8/–/-}" && $latin1_icon == "$latin1" ]] ||
-        fail "names disagree: '$utf8', icon '$icon', '$latin1', icon '$latin1_icon'"
-    echo "$utf8"
+    local all utf8 icon latin1 latin1_icon try
+    for try in 1 2 3 4 5; do
+        all=$(xprop -id "$WID" -notype _NET_WM_NAME _NET_WM_ICON_NAME WM_NAME WM_ICON_NAME)
+        utf8=$(sed -n 's/^_NET_WM_NAME = "\(.*\)"$/\1/p' <<<"$all")
+        icon=$(sed -n 's/^_NET_WM_ICON_NAME = "\(.*\)"$/\1/p' <<<"$all")
+        latin1=$(sed -n 's/^WM_NAME = "\(.*\)"$/\1/p' <<<"$all")
+        latin1_icon=$(sed -n 's/^WM_ICON_NAME = "\(.*\)"$/\1/p' <<<"$all")
+        if [[ $icon == "$utf8" && $latin1 == "${utf8/–/-}" && $latin1_icon == "$latin1" ]]; then
+            echo "$utf8"
+            return 0
+        fi
+    done
+    fail "names disagree: '$utf8', icon '$icon', '$latin1', icon '$latin1_icon'"
 }
 
 # expect_title TEXT: the title becomes "Sitzungstaxameter – TEXT".

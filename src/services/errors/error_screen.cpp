@@ -22,7 +22,7 @@ void writeRow(Console console, int row, std::string_view text) {
 void showErrorScreen(Console console, std::string_view reportLine, std::span<const Text> unprinted) {
     ScreenState& screen = console.screen;
     Platform& host = console.host;
-    if (!screen.graphicsUsed || !host.displayLost().empty()) return;
+    if (!screen.graphicsUsed || host.terminalInView() || !host.displayLost().empty()) return;
     if (screen.mode != ScreenMode::graphics640x480) {
         std::string whyNot;
         if (!host.openGraphics(whyNot)) return;

@@ -9,7 +9,8 @@
 // error, the report that could not be printed from the third row on, so
 // that its figures can be copied down. The window title says the report
 // line too. A key, the close button, the break key or a signal to end
-// closes the window. A display that was lost shows nothing.
+// closes the window. A display that was lost shows nothing, and neither
+// does a host whose terminal is in view anyway (the browser page).
 #include <span>
 #include <string_view>
 
