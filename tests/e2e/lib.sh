@@ -49,9 +49,10 @@ window_geometry() {
 }
 
 # start_app [VAR=value ...]: runs the binary in the background with the
-# given environment (TAXAMETER_SCALE=1 unless given); stderr goes to $E2E_DIR/stderr. With FAKE_START set
-# (such as "2026-12-22 09:00:00") and FAKE_SPEED (such as x10) the clock is
-# faked through libfaketime loaded directly, so $! is the program itself.
+# given environment (TAXAMETER_SCALE=1 unless given); stderr goes to
+# $E2E_DIR/stderr. With FAKE_START set (such as "2026-12-22 09:00:00") and
+# FAKE_SPEED (such as x10) the clock is faked through libfaketime loaded
+# directly, so $! is the program itself.
 start_app() {
     local env_args=("$@")
     if [[ -n ${FAKE_START:-} ]]; then
