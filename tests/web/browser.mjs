@@ -41,10 +41,11 @@ export function browserArgs() {
 export const keepThrottling = ['--disable-background-timer-throttling',
   '--disable-backgrounding-occluded-windows', '--disable-renderer-backgrounding'];
 
-export async function launch(extraArgs = []) {
+// `headless: false` opens a real window on $DISPLAY (bench/measure_page.sh).
+export async function launch(extraArgs = [], { headless = true } = {}) {
   return puppeteer.launch({
     executablePath: chromiumPath(),
-    headless: true,
+    headless,
     args: [...browserArgs(), ...extraArgs],
     ignoreDefaultArgs: keepThrottling,
     env: { ...process.env, TZ: 'UTC' },

@@ -37,6 +37,20 @@ test('Escape, + - and p at every phase; Escape at the printer question prints', 
     if (key.length === 1) await meter.type(key); else await meter.keys(key);
     await meter.expectRow(20, 10, personsLine(persons));
   }
+  // F-keys and Ctrl+letters are the page's while the meter runs: the
+  // browser's shortcuts (help, reload, find, print, close...) never act.
+  await meter.page.evaluate(() => {
+    window.seen = [];
+    window.addEventListener('keydown', (event) => {
+      if (event.key !== 'Control') window.seen.push(event.defaultPrevented);
+    });
+  });
+  for (let n = 1; n <= 12; ++n) await meter.keys(`F${n}`);
+  await meter.page.keyboard.down('Control');
+  for (const letter of 'ADFGHJLNOPRSTUW') await meter.keys(`Key${letter}`);
+  await meter.page.keyboard.up('Control');
+  assert.deepEqual(await meter.page.evaluate(() => window.seen), Array(27).fill(true));
+  await meter.expectRow(20, 10, personsLine(1));
   // p pauses; Escape ends the pause and nothing else.
   await meter.type('p');
   await sleep(300);

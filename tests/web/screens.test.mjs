@@ -60,4 +60,14 @@ test('the page shows the canvas at the largest whole scale, each pixel a block',
   assert.equal(differing.toString().trim(), '0', 'at scale 2 the pixels are not 2 x 2 blocks');
   assert.equal(execFileSync('sh', ['-c', 'compare -metric AE "$0" "$1" null: 2>&1 || true', small,
     await meter.shot()]).toString().trim(), '0', 'the page shows another picture than the canvas holds');
+  // Alt+Enter toggles full screen, and is no key for the meter.
+  const fullScreen = () => meter.page.evaluate(() => document.fullscreenElement !== null);
+  for (const expected of [true, false]) {
+    await meter.page.keyboard.down('Alt');
+    await meter.keys('Enter');
+    await meter.page.keyboard.up('Alt');
+    await meter.page.waitForFunction((want) => (document.fullscreenElement !== null) === want, {}, expected);
+  }
+  assert.equal(await fullScreen(), false);
+  await meter.expectRow(7, 8, 'Stundensatz [z.B.: 69.50] ');
 });

@@ -68,19 +68,34 @@ var taxameterPage = (function () {
     // Ctrl+key (AltGr, which some browsers report as Ctrl+Alt, types).
     const typing = [...event.key].length === 1 && !event.metaKey && !(event.ctrlKey && !event.altKey);
     const text = typing ? encoder.encode(event.key).slice(0, 8) : new Uint8Array(0);
-    if (name === 0 && text.length === 0 && !event.ctrlKey) return;
+    if (name === 0 && text.length === 0 && (!event.ctrlKey || /^(Control|Shift|Alt|AltGraph|Meta)$/.test(event.key))) {
+      return;
+    }
     // The page has the keys: no browser shortcut on F-keys, Ctrl+letter,
     // Backspace or Alt+Enter while the meter runs.
     event.preventDefault();
     keys.push({ name, modifiers, text });
+    // The meter takes the key at once, within the key's own event (full
+    // screen may only be asked for there).
+    wake();
   }, true);
 
-  // Sleeping to the next animation frame. A hidden page gets no frames and
-  // its timers are throttled (in the end to one wake-up a minute), so a
-  // worker, whose timers are not, beats as well; its messages wake the
-  // sleeper. The beat is faster while the page is hidden.
+  // Sleeping between passes. A wait sleeps to the next tick of a grid of
+  // 60 a second, as the window sleeps to its next display frame, and a key
+  // ends it at once. Not to the next animation frame: measured in chromium
+  // with a window, 60 animation frames a second cost about 6 % of a core
+  // more than the same number of timers (bench/measure_page.sh). A hidden page gets no frames, and its timers
+  // are throttled (to one wake-up a second, after five minutes to one a
+  // minute), so a worker, whose timers are not, beats as well; its messages
+  // wake the sleeper, ten times a second while the page is hidden.
+  const passInterval = 1000 / 60;
   let sleeper = null;
+  let frameRequest = 0;
   function wake() {
+    // One frame request at a time: a sleep that another wake-up ended must
+    // not leave its request behind to end the next sleep early.
+    if (frameRequest) clearTimeout(frameRequest);
+    frameRequest = 0;
     const wakeUp = sleeper;
     sleeper = null;
     if (!wakeUp) return;
@@ -109,7 +124,12 @@ var taxameterPage = (function () {
   setBeat();
   function sleep(wakeUp) {
     sleeper = wakeUp;
-    if (!document.hidden) requestAnimationFrame(wake);
+    if (document.hidden) return;
+    const interval = window.taxameterPassMs || passInterval;
+    const now = performance.now();
+    let next = (Math.floor(now / interval) + 1) * interval;
+    if (next - now < interval / 4) next += interval;
+    frameRequest = setTimeout(wake, next - now);
   }
 
   // Leaving or closing the page ends the run, through its normal end.
@@ -124,10 +144,14 @@ var taxameterPage = (function () {
   // before it without a gap.
   let nextStart = 0;
   let playedBy = 0;  // performance.now() when the last queued sample has played
+  // A running AudioContext costs the browser a few per cent of a core even
+  // in silence, so it runs only while something is queued.
+  let quietTimer = 0;
   function startAudio() {
+    if (audio) return;
     try {
-      if (!audio) audio = new AudioContext({ sampleRate });
-      if (audio.state === 'suspended') audio.resume();
+      audio = new AudioContext({ sampleRate });
+      audio.suspend();
     } catch (e) {
       audio = null;
     }
@@ -141,6 +165,7 @@ var taxameterPage = (function () {
       playedBy = Math.max(playedBy, now) + samples.length * 1000 / sampleRate;
       return;
     }
+    if (audio.state !== 'running') audio.resume();
     const buffer = audio.createBuffer(1, samples.length, sampleRate);
     const channel = buffer.getChannelData(0);
     for (let i = 0; i < samples.length; ++i) channel[i] = samples[i] / 32768;
@@ -151,6 +176,8 @@ var taxameterPage = (function () {
     node.start(nextStart);
     nextStart += samples.length / sampleRate;
     playedBy = now + (nextStart - audio.currentTime) * 1000;
+    clearTimeout(quietTimer);
+    quietTimer = setTimeout(() => audio.suspend(), playedBy - now + 500);
   }
 
   // Text screen: what the program writes in text mode, shown on the page.
@@ -186,6 +213,7 @@ var taxameterPage = (function () {
     document.body.dataset.exitStatus = String(status);
     showText();
     $('again').hidden = false;
+    $('ended').hidden = false;
     if (printWanted && !window.taxameterNoPrintDialog) setTimeout(() => window.print(), 0);
   }
   $('again').addEventListener('click', () => location.reload());

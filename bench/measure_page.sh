@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# CPU of the page in a real browser: Debian's chromium with a window (not
+# headless) in a private Xvfb, every process of the browser counted, first
+# showing an empty page, then the meter metering, then paused.
+#   scripts/build web && bench/measure_page.sh [SECONDS [PASS_MS]]
+# SECONDS per figure (default 30); PASS_MS, when given, replaces the page's
+# 1000/60 ms between passes, for comparing pacings. Prints one line per
+# figure.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+export E2E_BIN=${E2E_BIN:-none}
+source "$root/tests/e2e/lib.sh"
+start_x
+node "$root/bench/measure_page.mjs" "${1:-30}" "${2:-}"
