@@ -18,6 +18,7 @@ int web_quitRequested();
 void web_showGraphics();
 void web_showText();
 void web_writeText(const char* utf8, int length);
+void web_setTitle(const char* utf8, int length);
 // 640 x 480 RGBA pixels.
 void web_present(const std::uint8_t* rgba);
 void web_toggleFullscreen();

@@ -13,6 +13,7 @@
 #include "platform/web_bridge.h"
 #include "platform/web_printer_port.h"
 #include "platform/web_sound.h"
+#include "platform/window_title.h"
 
 namespace taxameter {
 
@@ -124,6 +125,11 @@ void WebPlatform::closeGraphics() {
 void WebPlatform::writeTerminal(std::string_view cp437) {
     const std::string text = cp437ToUtf8(cp437);
     web_writeText(text.data(), static_cast<int>(text.size()));
+}
+
+void WebPlatform::setCaption(std::string_view cp437) {
+    const std::string title = windowTitleFor(cp437).utf8;
+    web_setTitle(title.data(), static_cast<int>(title.size()));
 }
 
 void WebPlatform::pump(const FrameView& frame) {

@@ -32,6 +32,8 @@ public:
     void closeGraphics() override;
     void writeTerminal(std::string_view cp437) override;
     bool terminalInView() const override { return true; }
+    // The page's title, which the tab shows: the window's title.
+    void setCaption(std::string_view cp437) override;
     void pump(const FrameView& frame) override;
     void waitForEvent(const FrameView& frame) override;
     bool keyWaiting() override;

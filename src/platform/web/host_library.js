@@ -22,6 +22,9 @@ mergeInto(LibraryManager.library, {
   web_writeText: function (text, length) {
     taxameterPage.writeText(UTF8ToString(text, length));
   },
+  web_setTitle: function (text, length) {
+    document.title = UTF8ToString(text, length);
+  },
   web_present: function (rgba) {
     taxameterPage.present(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4));
   },
