@@ -9,7 +9,11 @@
 #   - system calls a second while metering (strace -c -f over 10 s);
 #   - key-to-screen latency (bench/key_to_screen.py, 30 presses);
 #   - peak RSS at every scale, the first frame after launch, passes per
-#     second.
+#     second;
+#   - the floor: build/release/bench/wake_floor, which only wakes on the same
+#     60 Hz grid;
+#   - with BASELINE_BIN set to another build of the program, its share while
+#     metering and paused at scale 1, for a before-and-after.
 #   bench/measure_window.sh [SECONDS] [ROUNDS]      (default 30 and 5)
 # CPU time is read from the scheduler (/proc/PID/task/*/schedstat), in
 # nanoseconds, so that a share of a tenth of a percent is not lost to the
@@ -95,6 +99,24 @@ round() {
     figures+=("metering_full_screen_pct $(cpu_share app_pid)")
     figures+=("rss_full_screen_mb $(rss_mb)")
     end_meter
+
+    "$root/build/release/bench/wake_floor" &
+    local floor=$!
+    sleep 1
+    floor_pid() { echo "$floor"; }
+    figures+=("floor_pct $(cpu_share floor_pid)")
+    kill "$floor"
+    wait "$floor" 2>/dev/null || true
+
+    if [[ -n ${BASELINE_BIN:-} ]]; then
+        E2E_BIN=$BASELINE_BIN meter 1280x1024
+        figures+=("baseline_metering_pct $(cpu_share app_pid)")
+        keys p
+        sleep 1
+        figures+=("baseline_paused_pct $(cpu_share app_pid)")
+        keys x
+        end_meter
+    fi
 
     if [[ -n $chromium ]]; then
         start_x 1280x1024
