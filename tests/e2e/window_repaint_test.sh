@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The window paints all of its picture again whenever what it showed may be
-# lost: after another window passed over it and after a resize (letterboxed
-# at the new size's scale).
+# lost: after another window passed over it, after a resize (letterboxed at
+# the new size's scale) and when full screen goes on and off (Alt+Enter).
 # The meter is paused meanwhile, so nothing else changes the picture: every
 # check is the golden metering screen, at whatever size the window has.
 # Then the break key: Ctrl+Pause in the dialog and while the meter sleeps
@@ -51,6 +51,12 @@ xdotool windowsize "$WID" 1280 1000
 expect_letterboxed "resized to 1280x1000"
 xdotool windowsize "$WID" 640 480
 expect_letterboxed "resized back"
+keys alt+Return
+expect_letterboxed "full screen"
+[[ $(identify -format '%wx%h' "$E2E_DIR/screen.png") == 1280x1024 ]] || fail "full screen does not cover the screen"
+keys alt+Return
+expect_letterboxed "full screen off"
+[[ $(identify -format '%wx%h' "$E2E_DIR/screen.png") == 640x480 ]] || fail "full screen off is not 640x480"
 keys Escape Escape
 keys Return Escape
 wait_exit 10
