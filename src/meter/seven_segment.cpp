@@ -195,9 +195,14 @@ void drawClockReadOut(Meter& meter) {
     rememberDrawn(meter, memory, clock);
 }
 
-// The window's title tells the amount as the read-out shows it: "0044,27 DM".
+// The window's title tells the amount as the read-out shows it: "0044,27 DM";
+// before the read-out is first drawn (a pause in the first pass), nothing.
 void showAmountInCaption(Meter& meter) {
     const Text& digits = meter.readOuts.amountDigits;
+    if (digits.size() != amountPositions) {
+        setWindowCaption(meter.services, "");
+        return;
+    }
     setWindowCaption(meter.services, digits.substr(0, 4) + "," + digits.substr(4) + " DM");
 }
 

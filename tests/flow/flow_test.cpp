@@ -59,6 +59,18 @@ TEST(Flow, TheWindowTitleTellsTheAmountThePauseAndTheFinalTotal) {
                                                "0000,03 DM", "0000,04 DM", "ENDSUMME DM 0.0400"};
     EXPECT_EQ(captions, expected);
     EXPECT_EQ(rowText(presentedScreen(run.host), 26, 46, 22), "ENDSUMME DM     0.0400");
+
+    // A pause in the very first pass, before the amount was ever shown.
+    Meeting early;
+    early.host.pressKey(0, key('p'));
+    early.host.pressKey(seconds(2.5), key('x'));
+    early.endWithoutPrinting(seconds(3.5));
+    EXPECT_EQ(early.run(), 0);
+    const std::vector<std::string> earlyCaptions(early.host.captions.begin(), early.host.captions.end());
+    ASSERT_GE(earlyCaptions.size(), 3U);
+    EXPECT_EQ(earlyCaptions[0], "Pause");
+    EXPECT_EQ(earlyCaptions[1], "");
+    EXPECT_EQ(earlyCaptions[2].substr(7), " DM");
 }
 
 TEST(Flow, TwoQuickPsGiveOnePauseThatWaitsForAThirdKey) {
