@@ -18,38 +18,73 @@ Letterbox letterboxFor(int windowWidth, int windowHeight) {
     return box;
 }
 
-RowSpan windowRowsOf(const Letterbox& box, int firstRow, int endRow) {
-    const int first = std::min(box.height, std::max(0, firstRow) * box.scale);
-    const int end = std::min(box.height, std::max(firstRow, endRow) * box.scale);
-    return RowSpan{box.top + first, box.top + std::max(first, end)};
-}
-
-RowSpan changedRows(const std::uint8_t* shown, const std::uint8_t* current) {
-    const auto rowDiffers = [&](int y) {
-        const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * planeWidth;
-        return std::memcmp(shown + at, current + at, planeWidth) != 0;
+PixelRect windowRectOf(const Letterbox& box, const PixelRect& rect) {
+    const auto along = [&](int from, int to, int covered, int origin, int& first, int& end) {
+        first = std::min(covered, std::max(0, from) * box.scale);
+        end = std::max(first, std::min(covered, to * box.scale));
+        first += origin;
+        end += origin;
     };
-    int first = 0;
-    while (first < planeHeight && !rowDiffers(first)) ++first;
-    if (first == planeHeight) return RowSpan{};
-    int end = planeHeight;
-    while (!rowDiffers(end - 1)) --end;
-    return RowSpan{first, end};
+    PixelRect window;
+    along(rect.left, rect.right, box.width, box.left, window.left, window.right);
+    along(rect.top, rect.bottom, box.height, box.top, window.top, window.bottom);
+    return window;
 }
 
-void blitRows(const std::uint8_t* plane, const std::uint32_t (&colours)[16], const Letterbox& box,
-              const PixelTarget& target, int firstRow, int endRow) {
-    const RowSpan span = windowRowsOf(box, firstRow, endRow);
+namespace {
+
+// The first and one past the last column in which a row differs; first ==
+// end when it does not.
+void changedColumns(const std::uint8_t* shown, const std::uint8_t* current, int& first, int& end) {
+    if (std::memcmp(shown, current, planeWidth) == 0) {
+        first = end = 0;
+        return;
+    }
+    first = 0;
+    while (shown[first] == current[first]) ++first;
+    end = planeWidth;
+    while (shown[end - 1] == current[end - 1]) --end;
+}
+
+}  // namespace
+
+int changedRects(const std::uint8_t* shown, const std::uint8_t* current, PixelRect* rects, int limit) {
+    int count = 0;
+    for (int y = 0; y < planeHeight; ++y) {
+        const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * planeWidth;
+        int first = 0;
+        int end = 0;
+        changedColumns(shown + at, current + at, first, end);
+        if (first == end) continue;
+        PixelRect* last = count > 0 ? &rects[count - 1] : nullptr;
+        if (last != nullptr && (y - last->bottom < joinGap || count == limit)) {
+            last->left = std::min(last->left, first);
+            last->right = std::max(last->right, end);
+            last->bottom = y + 1;
+        } else {
+            rects[count++] = PixelRect{first, y, end, y + 1};
+        }
+    }
+    return count;
+}
+
+void blitRect(const std::uint8_t* plane, const std::uint32_t (&colours)[16], const Letterbox& box,
+              const PixelTarget& target, const PixelRect& rect) {
+    const PixelRect window = windowRectOf(box, rect);
     const int bytesPerPixel = target.bytesPerPixel;
-    for (int y = span.first - box.top; y < span.end - box.top; ++y) {
+    for (int y = window.top - box.top; y < window.bottom - box.top; ++y) {
         std::uint8_t* row = target.pixels + static_cast<std::ptrdiff_t>(box.top + y) * target.pitch +
                             static_cast<std::ptrdiff_t>(box.left) * bytesPerPixel;
         const std::uint8_t* source = plane + static_cast<std::ptrdiff_t>(y / box.scale) * planeWidth;
         // Each plane pixel once, repeated `scale` times: no division per
-        // pixel, and a plain store on the usual 32-bit surface.
-        for (int x = 0; x < box.width; ++source) {
+        // pixel, and a plain store on the usual 32-bit surface. The first
+        // plane pixel may be cut by the rectangle's edge.
+        const int end = window.right - box.left;
+        int x = window.left - box.left;
+        source += x / box.scale;
+        for (int repeat = x % box.scale; x < end; ++source, repeat = 0) {
             const std::uint32_t colour = colours[*source & 15];
-            for (int repeat = 0; repeat < box.scale && x < box.width; ++repeat, ++x) {
+            for (; repeat < box.scale && x < end; ++repeat, ++x) {
                 std::uint8_t* pixel = row + static_cast<std::ptrdiff_t>(x) * bytesPerPixel;
                 if (bytesPerPixel == 4) {
                     std::memcpy(pixel, &colour, sizeof colour);

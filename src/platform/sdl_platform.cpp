@@ -36,6 +36,8 @@ namespace taxameter {
 namespace {
 
 constexpr int defaultRefreshHz = 60;
+// Rectangles a present sends at most; what is left over joins the last.
+constexpr int maxChangedRects = 8;
 
 }  // namespace
 
@@ -257,15 +259,17 @@ void SdlPlatform::Impl::showCaption() {
 }
 
 // The plane through the palette into the window surface, letterboxed: all
-// of it when the window's copy may be spoilt, else the band of rows that
+// of it when the window's copy may be spoilt, else the rectangles that
 // changed since the last present.
 void SdlPlatform::Impl::paint(const FrameView& frame) {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr) return;
     const bool whole = repaint || !pacer.presentedOnce || surface != shownSurface || surface->w != shownWidth ||
                        surface->h != shownHeight || std::memcmp(frame.palette, shownPalette.data(), 16) != 0;
-    const RowSpan band = whole ? RowSpan{0, planeHeight} : changedRows(shownPixels.data(), frame.pixels);
-    if (band.first == band.end) return;
+    PixelRect changed[maxChangedRects];
+    const int count = whole ? 1 : changedRects(shownPixels.data(), frame.pixels, changed, maxChangedRects);
+    if (whole) changed[0] = wholePlane;
+    if (count == 0) return;
     std::uint32_t colours[16];
     for (int i = 0; i < 16; ++i) {
         const Rgb rgb = egaColour(frame.palette[i]);
@@ -276,18 +280,25 @@ void SdlPlatform::Impl::paint(const FrameView& frame) {
     if (whole && (box.left > 0 || box.top > 0)) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     const PixelTarget target{static_cast<std::uint8_t*>(surface->pixels), surface->pitch,
                              surface->format->BytesPerPixel};
-    blitRows(frame.pixels, colours, box, target, band.first, band.end);
+    SDL_Rect sent[maxChangedRects];
+    for (int k = 0; k < count; ++k) {
+        blitRect(frame.pixels, colours, box, target, changed[k]);
+        const PixelRect rect = windowRectOf(box, changed[k]);
+        sent[k] = SDL_Rect{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+    }
     SDL_UnlockSurface(surface);
     if (whole) {
         SDL_UpdateWindowSurface(window);
     } else {
-        const RowSpan rows = windowRowsOf(box, band.first, band.end);
-        const SDL_Rect changed{box.left, rows.first, box.width, rows.end - rows.first};
-        SDL_UpdateWindowSurfaceRects(window, &changed, 1);
+        SDL_UpdateWindowSurfaceRects(window, sent, count);
     }
-    const std::ptrdiff_t from = static_cast<std::ptrdiff_t>(band.first) * planeWidth;
-    std::memcpy(shownPixels.data() + from, frame.pixels + from,
-                static_cast<std::size_t>(band.end - band.first) * planeWidth);
+    for (int k = 0; k < count; ++k) {
+        for (int y = changed[k].top; y < changed[k].bottom; ++y) {
+            const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * planeWidth + changed[k].left;
+            std::memcpy(shownPixels.data() + at, frame.pixels + at,
+                        static_cast<std::size_t>(changed[k].right - changed[k].left));
+        }
+    }
     std::memcpy(shownPalette.data(), frame.palette, 16);
     shownSurface = surface;
     shownWidth = surface->w;

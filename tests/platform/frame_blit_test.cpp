@@ -34,34 +34,47 @@ TEST(Letterbox, LargestWholeScaleCentredAndClippedToSmallWindows) {
     }
 }
 
-TEST(Letterbox, WindowRowsOfPlaneRows) {
-    const Letterbox box = letterboxFor(1920, 1080);  // scale 2, top 60
-    EXPECT_EQ(windowRowsOf(box, 0, 480).first, 60);
-    EXPECT_EQ(windowRowsOf(box, 0, 480).end, 1020);
-    EXPECT_EQ(windowRowsOf(box, 10, 12).first, 80);
-    EXPECT_EQ(windowRowsOf(box, 10, 12).end, 84);
-    const Letterbox small = letterboxFor(640, 100);  // rows past the window are not there
-    EXPECT_EQ(windowRowsOf(small, 90, 480).first, 90);
-    EXPECT_EQ(windowRowsOf(small, 90, 480).end, 100);
-    EXPECT_EQ(windowRowsOf(small, 200, 480).first, 100);
-    EXPECT_EQ(windowRowsOf(small, 200, 480).end, 100);
+void expectRect(const PixelRect& got, const PixelRect& expected) {
+    EXPECT_EQ(got.left, expected.left);
+    EXPECT_EQ(got.top, expected.top);
+    EXPECT_EQ(got.right, expected.right);
+    EXPECT_EQ(got.bottom, expected.bottom);
 }
 
-TEST(ChangedRows, FromTheFirstToTheLastRowThatDiffers) {
+TEST(Letterbox, WindowRectangleOfAPlaneRectangle) {
+    const Letterbox box = letterboxFor(1920, 1080);  // scale 2 at 320, 60
+    expectRect(windowRectOf(box, wholePlane), {320, 60, 1600, 1020});
+    expectRect(windowRectOf(box, {10, 10, 12, 11}), {340, 80, 344, 82});
+    const Letterbox small = letterboxFor(600, 100);  // what lies past the window is not there
+    expectRect(windowRectOf(small, {590, 90, 640, 480}), {590, 90, 600, 100});
+    const PixelRect outside = windowRectOf(small, {0, 200, 640, 480});
+    EXPECT_EQ(outside.top, outside.bottom);
+}
+
+TEST(ChangedRects, EachRunOfChangedRowsAsWideAsItsChanges) {
     std::vector<std::uint8_t> shown(static_cast<std::size_t>(planeWidth * planeHeight), 4);
     std::vector<std::uint8_t> current = shown;
-    EXPECT_EQ(changedRows(shown.data(), current.data()).first, changedRows(shown.data(), current.data()).end);
+    PixelRect rects[3];
+    EXPECT_EQ(changedRects(shown.data(), current.data(), rects, 3), 0);
     const auto change = [&](int x, int y) { current[static_cast<std::size_t>(y * planeWidth + x)] = 9; };
-    change(639, 435);  // a clock digit's last column
-    EXPECT_EQ(changedRows(shown.data(), current.data()).first, 435);
-    EXPECT_EQ(changedRows(shown.data(), current.data()).end, 436);
-    change(0, 164);
-    EXPECT_EQ(changedRows(shown.data(), current.data()).first, 164);
-    EXPECT_EQ(changedRows(shown.data(), current.data()).end, 436);
-    change(5, 0);
-    change(5, 479);
-    EXPECT_EQ(changedRows(shown.data(), current.data()).first, 0);
-    EXPECT_EQ(changedRows(shown.data(), current.data()).end, 480);
+    // The amount's digit and the clock's last digit: two rectangles.
+    for (int y = 164; y < 187; ++y) change(125, y);
+    change(147, 186);
+    for (int y = 435; y < 458; ++y) change(551, y);
+    change(573, 457);
+    ASSERT_EQ(changedRects(shown.data(), current.data(), rects, 3), 2);
+    expectRect(rects[0], {125, 164, 148, 187});
+    expectRect(rects[1], {551, 435, 574, 458});
+    // Fewer than joinGap unchanged rows between: one rectangle.
+    change(0, 187 + joinGap - 1);
+    ASSERT_EQ(changedRects(shown.data(), current.data(), rects, 3), 2);
+    expectRect(rects[0], {0, 164, 148, 187 + joinGap});
+    // More than fit: the last takes in the rest.
+    change(639, 300);
+    change(300, 479);
+    ASSERT_EQ(changedRects(shown.data(), current.data(), rects, 3), 3);
+    expectRect(rects[1], {639, 300, 640, 301});
+    expectRect(rects[2], {300, 435, 574, 480});
 }
 
 // A window of 32-bit pixels filled with a marker, so that what the blit
@@ -102,7 +115,7 @@ TEST(Blit, EveryWindowPixelOfThePictureShowsItsPlanePixelAndNothingElseIsWritten
     for (const auto& [w, h] : {std::pair{640, 480}, std::pair{1920, 1080}, std::pair{1300, 1000}}) {
         Window window(w, h);
         const Letterbox box = letterboxFor(w, h);
-        blitRows(plane.data(), colours, box, window.target(), 0, planeHeight);
+        blitRect(plane.data(), colours, box, window.target(), wholePlane);
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 const bool inside = x >= box.left && x < box.left + box.width && y >= box.top && y < box.top + box.height;
@@ -116,21 +129,27 @@ TEST(Blit, EveryWindowPixelOfThePictureShowsItsPlanePixelAndNothingElseIsWritten
     }
 }
 
-TEST(Blit, ABandOfRowsWritesOnlyItsWindowRows) {
+TEST(Blit, ARectangleWritesOnlyItsWindowPixels) {
     const std::vector<std::uint8_t> plane = speckledPlane();
-    Window window(1920, 1440);  // scale 3
-    const Letterbox box = letterboxFor(1920, 1440);
-    blitRows(plane.data(), colours, box, window.target(), 100, 102);
-    for (int y = 0; y < 1440; ++y) {
-        const bool inBand = y >= 300 && y < 306;
-        EXPECT_EQ(window.at(5, y), inBand ? expectedAt(plane, box, 5, y) : 0xEEEEEEEEu) << "row " << y;
+    for (const auto& [w, h] : {std::pair{1920, 1440}, std::pair{1000, 340}}) {  // scale 3; cut at 340 rows
+        Window window(w, h);
+        const Letterbox box = letterboxFor(w, h);
+        blitRect(plane.data(), colours, box, window.target(), {100, 100, 333, 130});
+        const PixelRect inside = windowRectOf(box, {100, 100, 333, 130});
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const bool in = x >= inside.left && x < inside.right && y >= inside.top && y < inside.bottom;
+                const std::uint32_t expected = in ? expectedAt(plane, box, x, y) : 0xEEEEEEEE;
+                if (window.at(x, y) != expected) FAIL() << w << " x " << h << ": pixel " << x << "," << y;
+            }
+        }
     }
 }
 
 TEST(Blit, NarrowerPixelsTakeTheMappedValuesLowBytes) {
     const std::vector<std::uint8_t> plane = speckledPlane();
     Window window(640, 480, 3);
-    blitRows(plane.data(), colours, letterboxFor(640, 480), window.target(), 0, planeHeight);
+    blitRect(plane.data(), colours, letterboxFor(640, 480), window.target(), wholePlane);
     EXPECT_EQ(window.at(1, 0), colours[7] & 0xFFFFFF);
     EXPECT_EQ(window.at(639, 479), colours[(639 * 7 + 479 * 3) % 16] & 0xFFFFFF);
 }
