@@ -115,3 +115,20 @@ test('a rate of 1E39 ends with error 6, its report as text on the page', async (
   assert.match(await meter.text('terminal'), /^Error 6 at pgm-ctr: \d+\n$/);
   assert.deepEqual(await meter.page.evaluate(() => [canvas.hidden, terminal.hidden]), [true, false]);
 });
+
+test('Ctrl+Pause ends the meeting at once, with status 0 and no results', async () => {
+  const meter = await Meter.open(browser);
+  await meter.beginMeeting('69.50', '1');
+  await meter.page.keyboard.down('Control');
+  await meter.keys('Pause');
+  await meter.page.keyboard.up('Control');
+  assert.equal(await meter.waitExit(), 0);
+  assert.equal(await meter.text('report'), '');
+});
+
+test('leaving the page ends the run through its normal end', async () => {
+  const meter = await Meter.open(browser);
+  await meter.beginMeeting('69.50', '1');
+  await meter.page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide')));
+  assert.equal(await meter.waitExit(), 0);
+});
