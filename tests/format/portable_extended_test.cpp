@@ -78,6 +78,19 @@ TEST(PortableExtended, ConvertsExactlyInAndRoundsOut) {
     EXPECT_FALSE(std::numeric_limits<P>::quiet_NaN() == std::numeric_limits<P>::quiet_NaN());
 }
 
+#if LDBL_MANT_DIG > 64
+// A wider long double (64-bit ARM, WebAssembly) is rounded once, to nearest
+// even, into the 64 bits.
+TEST(PortableExtended, RoundsAWiderLongDouble) {
+    EXPECT_EQ(P{1.0L + 0x1p-64L}, P{1});
+    EXPECT_EQ(P{1.0L + 0x1p-64L + 0x1p-100L}, P{1} + twoTo(-63));
+    EXPECT_EQ(P{1.0L + 0x3p-64L}, P{1} + twoTo(-62));
+    EXPECT_EQ(P{0x1p-16440L * 0x1p-3L}, std::numeric_limits<P>::denorm_min() * P{4});
+    EXPECT_TRUE(isInfinite(P{std::numeric_limits<long double>::max()}));
+    EXPECT_EQ(static_cast<long double>(P{0.1}), static_cast<long double>(0.1));
+}
+#endif
+
 #if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
 
 long double x87(P x) { return static_cast<long double>(x); }
@@ -96,11 +109,10 @@ auto bitsOf(T value) {
 // Operands of every kind the arithmetic treats differently.
 class Operands {
 public:
+    // 10^k for every k whose power is a normal value, each the nearest one
+    // (the C library reads decimal texts exactly).
     explicit Operands(std::uint64_t seed) : random_(seed) {
-        for (int k = 0; k <= 4932; ++k) {
-            powersOfTen_.push_back(power_);
-            if (k < 4932) power_ *= 10;
-        }
+        for (int k = -4931; k <= 4932; ++k) powersOfTen_.push_back(std::strtold(("1E" + std::to_string(k)).c_str(), nullptr));
     }
 
     P next() {
@@ -163,7 +175,6 @@ private:
     }
 
     std::mt19937_64 random_;
-    long double power_ = 1;
     std::vector<long double> powersOfTen_;
 };
 

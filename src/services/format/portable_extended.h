@@ -11,15 +11,20 @@
 // toward zero, and are undefined outside the integer's range, as for a
 // built-in type.
 //
-// Measured against the x87 unit (tests/format/portable_extended_test.cpp),
-// it differs only where the meter never goes:
-//   - no status flags and no other rounding modes or precisions;
+// Against the x87 unit (tests/format/portable_extended_test.cpp: random and
+// hard operands, 2 x 10^8 operations without a difference) it gives the same
+// bits for every operation above, the comparisons included, and for the NaN
+// results too: a NaN operand comes back quieted (of two, the quiet one, else
+// the larger significand, else the positive one), and an invalid operation
+// (0/0, inf - inf, 0 x inf) gives the x87 "indefinite" value. It differs
+// only in what the meter never uses:
+//   - no status flags, and no other rounding modes or precisions;
 //   - the x87 encodings that no operation produces (pseudo-denormals,
-//     unnormals, pseudo-NaNs and pseudo-infinities) are not supported;
-//   - a not-a-number result takes its payload from the operands as the x87
-//     unit does (the quieted operand, the one with the larger significand
-//     when both are one), and invalid operations give the x87 "indefinite"
-//     value, but the payload of a NaN is nowhere used.
+//     unnormals, pseudo-NaNs, pseudo-infinities) are not supported.
+// Unlike a general multiprecision binary type of the same width it keeps
+// subnormals (such a type flushes below 2^-16382 to 0) and rounds a
+// subtraction of a value far below the last place correctly.
+//
 // Text conversions are not part of the type: the meter's own, in
 // services/format, read and write numbers exactly with integers. Construction
 // from the host's long double rounds to nearest even, so a decimal literal
