@@ -406,6 +406,14 @@ void SdlPlatform::closeGraphics() {
                                static_cast<double>(SDL_GetPerformanceFrequency());
         std::fprintf(stderr, "passes per second %.1f\n", static_cast<double>(p.waits) / elapsed);
     }
+    // A display that went away since the connection was last read (a quit
+    // request ends the waits before they read) shows only when it is read:
+    // read what is there first, for closing the window of a dead display
+    // waits in SDL for an answer that never comes.
+    if (displayLoss().empty() && p.connection.kind != DisplayConnection::Kind::none &&
+        waitForInput(p.connection.descriptor, 0).connection) {
+        p.readConnection();
+    }
     if (!displayLoss().empty()) {
         p.window = nullptr;  // gone with its display
         return;
