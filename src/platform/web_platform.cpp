@@ -2,13 +2,13 @@
 
 #include <emscripten.h>
 
-#include <array>
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "platform/cp437.h"
 #include "platform/ega_colour.h"
+#include "platform/frame_blit.h"
 #include "platform/key_mapping.h"
 #include "platform/web_bridge.h"
 #include "platform/web_printer_port.h"
@@ -77,23 +77,19 @@ void WebPlatform::Impl::drainEvents() {
     while (web_nextKeyEvent(&event) != 0) handle(event);
 }
 
-// The plane through the palette into RGBA for the canvas.
+// The plane through the palette into RGBA for the canvas, by the window's
+// blit at scale 1: the canvas scales it.
 void WebPlatform::Impl::present(const FrameView& frame) {
     if (!graphics || presentedThisFrame) return;
     if (presentedOnce && frame.version == presentedVersion) return;
-    std::array<std::array<std::uint8_t, 4>, 16> colours{};
+    std::uint32_t colours[16];
     for (int i = 0; i < 16; ++i) {
         const Rgb rgb = egaColour(frame.palette[i]);
-        colours[static_cast<std::size_t>(i)] = {rgb.r, rgb.g, rgb.b, 0xFF};
+        // Bytes R, G, B, A in memory: WebAssembly is little-endian.
+        colours[i] = rgb.r | std::uint32_t{rgb.g} << 8 | std::uint32_t{rgb.b} << 16 | 0xFF000000U;
     }
-    std::uint8_t* out = rgba.data();
-    for (int i = 0; i < planeWidth * planeHeight; ++i, out += 4) {
-        const auto& colour = colours[frame.pixels[i] & 15];
-        out[0] = colour[0];
-        out[1] = colour[1];
-        out[2] = colour[2];
-        out[3] = colour[3];
-    }
+    blitRect(frame.pixels, colours, letterboxFor(planeWidth, planeHeight), PixelTarget{rgba.data(), planeWidth * 4, 4},
+             wholePlane);
     web_present(rgba.data());
     presentedVersion = frame.version;
     presentedOnce = true;

@@ -215,7 +215,12 @@ export class Meter {
     await this.type(persons);
     await this.keys('Enter');
     await this.expectRow(9, 8, 'Eingabetaste startet die Konferenz-Berechnung !');
-    if (startAt) await this.setClock(startAt, 1);
+    if (startAt) {
+      // The meter must start within that second, on a slow machine too: the
+      // clock runs ten times slower than the real one for its first 0.2 s.
+      await this.setClock(startAt, 0.1);
+      await this.shiftClock(`${startAt}.2`, 1);
+    }
     await this.keys('Enter');
     await this.expectRow(11, 55, 'Startzeit:');
   }

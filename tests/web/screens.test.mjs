@@ -11,6 +11,10 @@ let browser;
 before(async () => { browser = await launch(); });
 after(async () => { await browser?.close(); });
 
+// Around the moment a key must fall into, the clock runs ten times slower
+// than the real one, so that a slow machine still hits that second.
+const slow = 0.1;
+
 // Start-up in the dialog's colours (the prompt row masked), then the
 // example's answers, the meter started at exactly 09:00:00 and run ten
 // times as fast from 09:00:02.
@@ -25,7 +29,8 @@ async function startMeeting(options) {
 test('start-up and metering screens equal the golden pictures', async () => {
   const meter = await startMeeting();
   await meter.shiftClock('09:00:35', 1);
-  await meter.sleepUntil('09:00:40.2');
+  await meter.shiftClock('09:00:40', slow);
+  await meter.sleepUntil('09:00:40.1');
   await meter.type('p');
   await meter.expectGolden('metering');
   // Nothing but the page itself, its inline WebAssembly and the worker
@@ -37,7 +42,8 @@ test('start-up and metering screens equal the golden pictures', async () => {
 test('the results screen equals the golden picture', async () => {
   const meter = await startMeeting();
   await meter.shiftClock('09:00:25', 1);
-  await meter.sleepUntil('09:00:30.2');
+  await meter.shiftClock('09:00:30', slow);
+  await meter.sleepUntil('09:00:30.1');
   await meter.keys('Escape');
   await meter.expectRow(15, 55, '09:00:30');
   await meter.keys('Enter');
