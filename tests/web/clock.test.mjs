@@ -53,6 +53,20 @@ test('the worked example: half an hour at 69.50 DM for one person, and its repor
   assert.deepEqual(meter.errors, []);
 });
 
+// WebAssembly's long double has 113 bits; the page computes in the 80-bit
+// precision all the same. 7200.45 DM for 5 persons cost " 10.00063" a
+// second there (" 10.00062" in double), so 31 seconds end at 310.01953.
+test('the digits are those of the 80-bit precision: 7200.45 DM for 5 persons', async () => {
+  const meter = await Meter.open(browser, { clock: { at: '08:59:00', speed: 1 } });
+  await meter.beginMeeting('7200.45', '5', '09:00:00');
+  await meter.shiftClock('09:00:02', 10);
+  await meter.shiftClock('09:00:30', 0.1);
+  await meter.sleepUntil('09:00:30.1');
+  await meter.keys('Escape');
+  await meter.expectRow(15, 55, '09:00:30');
+  await meter.expectRow(26, 46, 'ENDSUMME DM   310.0195');
+});
+
 // Chromium gives a hidden page no animation frames and wakes its timers at
 // most once a second (after five minutes, once a minute); the page's
 // worker beat is not throttled. With the clock five times as fast, a second
