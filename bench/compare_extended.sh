@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # bench/compare_extended.sh [REPETITIONS]: the formatting benchmarks of the
 # release build (long double, the x87 unit) and of the portable build
 # (PortableExtended) side by side, medians in nanoseconds, and how many

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The drawing of the meter: one whole pass of the meter loop on the headless
 // host (within a second the screen shows, and one that draws the read-outs),
 // beside a baseline that writes the same number of pixels and nothing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The three conversions on the meter's own values; each should stay well
 // under a microsecond per call. Each result is labelled with the type that
 // holds the extended precision in this build; bench/compare_extended.sh runs

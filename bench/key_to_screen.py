@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """key_to_screen.py WINDOW-ID SCALE [SAMPLES]: key-to-screen latency.
 
 Presses "+" and "-" on the keypad in turn through the XTEST extension, as a

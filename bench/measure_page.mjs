@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The measuring half of bench/measure_page.sh; DISPLAY is its Xvfb.
 import fs from 'node:fs';
 import os from 'node:os';

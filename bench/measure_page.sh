@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # CPU of the page in a real browser: Debian's chromium with a window (not
 # headless) in a private Xvfb, every process of the browser counted, first
 # showing an empty page, then the meter metering, then paused.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Measures real runs of the release binary in private Xvfb servers, in
 # ROUNDS rounds, and prints each round's figures and then their ranges:
 #   - CPU share of one core while metering at scale 1 (1280x1024 screen),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The floor for a program that makes one pass per display frame: it only
 // wakes on the same 60 Hz grid the window's waits use (a time-out to the
 // next frame boundary in ppoll) and does nothing else. bench/measure_window.sh

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A meeting in a background tab, measured: the page meters at the real
 // clock while another tab is in front for MINUTES (default 10.5), then the
 // amount must equal one cost per second seen. Chromium throttles a hidden

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Cross build for 64-bit ARM Linux with Debian's cross compiler and the
 # arm64 multiarch libraries (scripts/install-deps arm64). The binaries run
 # here under qemu-user, which is also how ctest runs the tests.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # cmake --build BUILD --target uninstall: removes what the last
 # `cmake --install BUILD` put in place, as its install_manifest.txt lists it.
 # An install into DESTDIR is removed with the same DESTDIR set.

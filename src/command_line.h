@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The command line: --help and --version, and the errors of anything else.
 #pragma once
 

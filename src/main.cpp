@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // taxameter: the meeting-cost meter. One process makes one run.
 #include <cstdio>
 #include <cstdlib>

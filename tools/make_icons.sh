@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Writes data/icons/NxN.png: data/taxameter.svg drawn at each size of the
 # hicolor icon theme. Needs rsvg-convert (Debian package librsvg2-bin). Run
 # by hand after changing the icon; the build installs the committed pictures.

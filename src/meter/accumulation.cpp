@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The meter's arithmetic: cost per second, start time, the running total and
 // the end figures. Money is held as decimal text between uses and turned
 // back into a number for each computation; intermediate results are carried

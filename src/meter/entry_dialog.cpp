@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The entry dialog: hourly rate per person and number of persons, asked again
 // while the rate is 0, then two confirmation lines.
 #include "meter/flow.h"

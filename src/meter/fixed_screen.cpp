@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The fixed screen, drawn once at start-up: three framed panels across the
 // full width (title, working, status), the frame of the amount read-out, the
 // title line and the key help.

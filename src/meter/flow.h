@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The phases of one run: start-up, entry dialog, meter start, meter loop
 // (with pause), end phase, shutdown.

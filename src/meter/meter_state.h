@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The meter's one record and the context its operations act on.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The end phase: results screen, tones, options, printer question and the
 // 22-line report.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The services that can fail, as the meter calls them: each takes a Site
 // first (made from the Meter at the call), so a failure is reported at the

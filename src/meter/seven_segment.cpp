@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two seven-segment read-outs: the clock in the status panel and the
 // amount inside the amount box. Both are redrawn completely on every pass,
 // each segment once in its final colour and never cleared first, so a digit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The printer as a CUPS queue: the whole run's output is one job, begun at
 // the first byte and finished at the program's end, so that a report cut
 // short by an error still prints the lines already sent.

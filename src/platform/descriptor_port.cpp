@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The printer as a file descriptor: a file (file:PATH) or a path given
 // bare, which is a printer device such as /dev/usb/lp0 or /dev/lp0, a FIFO,
 // or an existing regular file.

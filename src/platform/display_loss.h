@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The window's connection to its display. When the X server goes away
 // (killed, its session ended), Xlib would end the process at once with

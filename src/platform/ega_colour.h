@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // RGB of a 6-bit EGA colour number (rgbRGB: bits 2/1/0 red, green, blue at
 // two thirds, bits 5/4/3 the same at one third): each primary has 0, 1/3,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Showing the pixel plane in a window: where the picture sits in a window
 // of any size, and the plane's rows through the palette into 32-bit (or

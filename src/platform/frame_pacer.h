@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // When the window may present and how long a wait may sleep. Display frames
 // are a fixed grid of the refresh interval on a tick counter: a wait with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The host of the tests: scripted keys at virtual times, a virtual clock,
 // the presented frame readable, captured printer bytes, no pacing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Sleeping until input arrives: the display connection has data, something
 // woke the wait (a signal handler, another thread), or the time is up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/key_mapping.h"
 
 #include "platform/cp437.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The one place where host key events become our (character code, scan code)
 // pairs. Characters arrive as text input; Enter, Escape, Backspace, Tab,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The local wall clock as a time of day with hundredths. The conversion to
 // a time of day is the costly part; it is done once for each new second and

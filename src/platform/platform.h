@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The host: everything the services need of the machine they run on. The
 // services see only this interface; main.cpp chooses the implementation

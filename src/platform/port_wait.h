@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // One wait of a printer port for its printer: until a deadline, in slices
 // of at most a tenth of a second, asking the host between them whether the

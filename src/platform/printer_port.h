@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The first parallel printer as the host reaches it.
 #include <cstdint>

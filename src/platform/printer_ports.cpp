@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/printer_ports.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Standard error is for the program's own messages. The libraries behind
 // SDL write their complaints there themselves (ALSA without a sound card,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A speaker that only writes down what it was told: runs of player ticks at
 // one divisor, and the moments the speaker goes on and off. The player runs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The speaker on SDL audio: 48000 Hz, signed 16-bit mono, the player's
 // ticks rendered into a queue that the device plays. The device is opened

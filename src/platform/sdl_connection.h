@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The connection to the display server behind an SDL window, so that the
 // window's waits can sleep on it: its descriptor, and whether events were

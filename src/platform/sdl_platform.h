@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The desktop host: an SDL2 window for the graphics screen, the terminal for
 // the text display, the local clock, signals, the configured printer and the

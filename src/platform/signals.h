@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // SIGINT, SIGTERM and SIGHUP ask the program to end: each ends the run at
 // once, from every phase, through its normal end. (The break key of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The speaker as the host reaches it. The tone player drives it one player
 // tick at a time (2048 / 1193182 s), always with the tone service's lock

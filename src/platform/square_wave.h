@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The speaker's square wave as samples, sample-exact: player tick n ends at
 // sample floor(n × rate × 2048 / 1193182), and a divisor d gives a wave of

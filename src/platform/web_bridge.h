@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The page's side of the browser host, implemented in web/host_library.js.
 #include <cstdint>

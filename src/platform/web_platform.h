@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The browser host: a 640 x 480 canvas on the page for the graphics screen,
 // text on the page for the text display, the page's keys, the browser's

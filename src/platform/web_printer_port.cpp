@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/web_printer_port.h"
 
 #include "platform/cp437.h"

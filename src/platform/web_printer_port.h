@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The printer of the page: the bytes of a job are kept, and when the job
 // ends the report goes to the page, which offers it to the browser's print

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The speaker as Web Audio: each player tick becomes its samples of the
 // square wave, queued on the page. The player's ticks come from the host

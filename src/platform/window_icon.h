@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The window's icon: 32 x 32 pixels, 0xAARRGGBB, row by row.
 #include <array>

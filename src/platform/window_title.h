@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The window's title: the program's name, and after a dash what the meter
 // shows (the amount, "Pause", the final total, an error report), so that

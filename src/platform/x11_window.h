@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What SDL leaves undone for a window on an X server: whether a window
 // manager runs (without one, SDL's full screen keeps the window's size),

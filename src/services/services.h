@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Every piece of service state of one run, created by main (or a test) and
 // handed to the meter. Nothing of it is global, so a test can run a whole

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Fails when the meter or a service computes in long double (or calls a
 # <cmath> function on it) instead of Extended: long double is the 80-bit
 # format only on x86, and elsewhere the digits would change.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Fails when a source outside src/platform includes an SDL, CUPS, X11 or POSIX
 # device header: the meter and the services reach the host only through the
 # platform interface.

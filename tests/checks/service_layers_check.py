@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Fails when a service includes the header of a service it does not link.
 
 Each folder below src/services is one service; its CMakeLists.txt names the

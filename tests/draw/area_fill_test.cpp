@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The P command's flood fill against the plainest possible flood: a queue of
 // pixels, each passing to its four neighbours unless they are border or
 // already reached. Speckled screens give areas of every shape: runs that

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The amount read-out shows the total at every second: whole-number totals
 # (40 persons at 90 DM add 1 DM a second, 20 persons 0.50 DM) show their
 # integer digits and ,00, and from 10,000 DM on it shows 9999,99 (5,000 DM a

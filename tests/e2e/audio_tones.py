@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Tones in a raw recording of SDL's disk audio driver (signed 16-bit mono).
 
 Prints one line per tone: start and length in milliseconds and frequency in

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Ctrl+G typed into the entry line is character 7, the beep: about 800 Hz
 # (divisor 1492) for 144 player ticks, 247.2 ms, on SDL's disk audio driver.
 source "$(dirname "$0")/lib.sh"

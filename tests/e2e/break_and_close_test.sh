@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Two ways out at once: Ctrl+Pause (the break key) while the meter runs, and
 # the window's close button while the meter is paused. Both end the program
 # cleanly, with status 0, nothing on standard error and nothing printed.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The command line: --help and --version answer on standard output in the
 # GNU form, and fail with status 1 and a message when it cannot be written;
 # anything else names itself, points to --help and ends with status 2;

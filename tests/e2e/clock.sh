@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A clock that the test sets while the program runs. libfaketime reads its
 # setting from a file on every call (FAKETIME_NO_CACHE), and a new
 # "@TIME xSPEED" there restarts the program's clock at TIME at that moment,

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """close_window.py WINDOW-ID: what a window manager's close button does.
 
 Sends the window the WM_DELETE_WINDOW client message (ICCCM), which SDL

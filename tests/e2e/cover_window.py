@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """cover_window.py WINDOW-ID: lays a white window over the given one for a
 moment and takes it away again, as another program's window would pass
 over it. The covered part is then the program's to paint again: the X

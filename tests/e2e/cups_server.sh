@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A private CUPS server for one test: all its state in $E2E_DIR/cups, a Unix
 # socket there and nothing on the network, so no system server is touched.
 # Its one queue, the default, captures every job's bytes unchanged in

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The X server goes away mid-meeting (Xvfb killed): the program ends through
 # its own error path, with one line saying that the display was lost, the
 # report of error 5 and status 5; not Xlib's abort with status 1.

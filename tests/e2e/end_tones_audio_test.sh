@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # After a meeting, the key that acknowledges the results sounds 100 Hz for
 # one clock tick (54.9 ms) and at once 200 Hz for three (164.8 ms). Escape
 # then ends the program, which lets both play to the end first.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A rate of 0, or no rate at all, brings both questions back after the key
 # wait: the answers typed next appear behind the prompts on rows 7 and 8.
 # A real rate then starts the meter: the dialog rows are cleared and the two

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The window shows, pixel for pixel, the golden screens of the headless
 # whole-run test (tests/golden), reproduced exactly on a clock the test sets:
 #   start-up: the first frame, which already has the entry dialog's red

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # With the German keyboard layout the number pad's decimal key types a
 # comma; in the meter it types the decimal point, so 69<keypad>50 runs at
 # 69.50 DM an hour. A comma from the main keys keeps its meaning: it ends

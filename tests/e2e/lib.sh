@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Shared helpers of the end-to-end tests: a private Xvfb, the window, keys,
 # screenshots and a clean stop. Source it from a test script; every test
 # gets its own temp folder ($E2E_DIR) and X server, removed on exit.

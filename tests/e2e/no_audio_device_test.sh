@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Without an audio device the tones keep their time in silence: the end
 # phase and the program's end go on as usual, with no error and nothing on
 # standard error (the sound libraries' own complaints stay off it). Three

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # "n" and "N" at the printer question end the program without printing;
 # the question comes after F2, after a letter and after an arrow key alike.
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A pause stops the meter: the clock and the amount stand still, and the
 # time spent paused costs nothing. The first pass after the pause adds one
 # cost per second when the seconds' last digit differs from the one seen

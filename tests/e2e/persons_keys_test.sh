@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # "+" and "-" during the meter: the persons line on row 20 follows at once,
 # and the amount read-out grows by the new number of persons times
 # 0.01930556 DM a second (69.50 DM per person and hour), on a clock ten

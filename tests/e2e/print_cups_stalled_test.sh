@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A print server that stops answering (cupsd stopped with SIGSTOP when the
 # printer question shows): SIGTERM and the window's close button end the
 # run within 2 s through its normal end, status 0 and nothing on standard

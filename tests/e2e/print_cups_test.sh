@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The report through CUPS: with TAXAMETER_PRINTER unset the program prints
 # on the default destination of the server that CUPS_SERVER names, as one
 # UTF-8 text job; the job holds the report with the line character as

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A printer device that goes away in the middle of the report (a FIFO whose
 # reader takes the first bytes and leaves): the program ends with error 57
 # and its line, and the bytes that reached the printer are the report's

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Printers that fail: a CUPS server that is not running times out (error
 # 24); a queue that refuses the job and a file in a folder that does not
 # exist are I/O errors (57). Each ends the program with a line naming the

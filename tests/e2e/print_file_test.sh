@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The report to a file: TAXAMETER_PRINTER=file:PATH gets the report's exact
 # code page 437 bytes, CR LF and the line character 196 included, on a
 # clock sped up ten times.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Print paths that must neither hang the program nor damage a file:
 # - an existing file under the bare path (the device form) keeps all its
 #   bytes and gets the report after them;

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Helpers of the printing end-to-end tests: a meeting that prints its
 # report, and the check of the report's bytes. Source after lib.sh and
 # screen.sh.

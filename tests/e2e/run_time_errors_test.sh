@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Run-time errors reached by typing: a rate of 1E39 cannot be stored in
 # single precision, nor can a rate of 1E38 times 10 persons. Each writes the
 # report "Error 6 at pgm-ctr: N" on standard error, and the window shows it

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Reading the window through screen_reader.py: text rows, the clock, the
 # amount, golden pictures. The expect_* helpers take shots until the screen
 # shows what they want (at most E2E_SCREEN_WAIT seconds, 10 by default), so

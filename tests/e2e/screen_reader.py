@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Reads a 640 x 480 screenshot of the meter the way a person would.
 
     screen_reader.py text SHOT ROW COLUMN LENGTH   the text of LENGTH cells

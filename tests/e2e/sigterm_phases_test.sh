@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # SIGTERM ends the program cleanly from every phase: the entry, the meter,
 # the pause, the results, the options and the printer question; so does
 # SIGINT, in the phases that wait for a key without testing the break key

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The built program in a real window: it starts, takes a rate and persons,
 # runs, ends with Escape (the meter), a key (the results) and Escape (the
 # options), and exits with status 0 without printing anything.

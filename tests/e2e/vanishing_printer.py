@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """A printer device that goes away in the middle of a job.
 
 vanishing_printer.py FIFO COUNT OUT READY: opens the FIFO as its only

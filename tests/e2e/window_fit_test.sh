@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The window fits the screen. By default it takes the largest whole scale
 # whose window fits: 1280 x 960 on a 1920 x 1080 screen, 2560 x 1920 on a
 # 3840 x 2160 one. TAXAMETER_SCALE=3 on 1920 x 1080 is capped to 2 and says

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The window paints all of its picture again whenever what it showed may be
 # lost: after another window passed over it, after a resize (letterboxed at
 # the new size's scale) and when full screen goes on and off (Alt+Enter).

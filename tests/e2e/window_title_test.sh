@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The window's title and icon name tell the cost: while metering the amount
 # as the read-out shows it ("Sitzungstaxameter – 0000,05 DM"), "Pause"
 # while paused, and on the results screen the final total as shown there.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The worked example: 69.50 DM per hour, one person, from 09:00:00 to
 # 09:30:00 on a clock that runs thirty times as fast in between. The results
 # show 0.02, 1.16 and 69.50 DM per second, minute and hour and an end sum of

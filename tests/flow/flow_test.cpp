@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whole meetings on the headless host: phases, keys and transitions.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The service against the exact model in exact_reference.cpp, over many
 // random values, half-way cases included.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // An independent exact model of the decimal expansion and of a plain
 // "#"-field, on Boost rationals of unbounded size, read straight from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The meter's money as the format service sees it: the cost per second made
 // from a single-precision hourly rate, and the running total kept as text,
 // read back, added to and written again.

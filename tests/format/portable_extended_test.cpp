@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // PortableExtended on the cases where an implementation goes wrong, on every
 // processor; and where long double is the x87 format, against the x87 unit,
 // bit for bit: +, -, x, /, the comparisons and the conversions, on random

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Texts made by numberToText read back by textToNumber must give the same
 // texts again: the meter keeps its money in that form.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // runDrawCommands on any bytes, on the graphics screen of a headless run.
 // The input up to its first byte 255 is the command string; what follows is
 // the text of a variable that it can draw as a sub-picture. Two more

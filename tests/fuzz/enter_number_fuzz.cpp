@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // enterNumber fed any keys on the graphics screen of a headless run. The
 // input gives the flags, the cursor's cell, a prompt and then the keys, two
 // bytes each (character code, scan code), keys with the top bit of the scan code

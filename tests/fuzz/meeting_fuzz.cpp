@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A whole run on the headless host driven by the input, so that every phase
 // and every transition (entry, meter, pause, results, options, printer
 // question, report, every end) meets arbitrary input.

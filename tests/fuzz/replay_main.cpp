@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs a fuzz target over the files named on the command line (folders are
 // walked), the way libFuzzer replays a corpus, so that every build checks
 // the seed corpora and every fixed finding without libFuzzer.

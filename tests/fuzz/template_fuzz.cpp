@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // setTemplate and formatWithTemplate with any template and any value. The
 // first byte picks the value's type (extended, double or single precision),
 // the value's bytes follow, the rest is the template; three fields are

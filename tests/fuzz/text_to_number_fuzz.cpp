@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // textToNumber on any bytes: always a finite value, and that value can be
 // written as a number text again.
 #include <cmath>

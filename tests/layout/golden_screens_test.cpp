@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whole screens at three moments of a meeting, against tests/golden/.
 #include <gtest/gtest.h>
 

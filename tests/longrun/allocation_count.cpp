@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Counting replacements of the global operator new and delete. Each block
 // carries its size in a header in front of it, so that every form of delete
 // can take it off the count. The counters are atomics: the tone player may

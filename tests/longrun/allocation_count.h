@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The heap blocks and bytes that this test binary holds at a moment. The
 // binary replaces the global allocation functions to count them.

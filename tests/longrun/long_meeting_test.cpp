@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A meeting of 24 hours on the virtual clock, from noon across midnight,
 // with the persons changing every hour (down to 0 and below). The expected
 // total is built here from the seconds digits that each pass sees and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The cost arithmetic: per-second texts, the running total, the end figures.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The entry dialog as the user meets it: what is stored and what stays on
 // the screen.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # tests/packaging/check_package.sh DEB: checks the Debian package as a
 # distribution would: lintian with no error and no warning; unpacked into a
 # scratch root, the installed program answers --version, and the software

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The host's printer ports: the setting, the file port, the device port on
 // a FIFO, a plain file and what is neither, the waits and what ends them,
 // the parallel-port status, CUPS without a server.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The printer service against the recording port: line width, line ends,
 // the order of the status checks, the break check.
 #include <gtest/gtest.h>

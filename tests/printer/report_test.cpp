@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The end phase and the printed report in whole runs on the headless host.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Golden screen images: the picture as the palette shows it, compared pixel
 // for pixel with a PNG under tests/golden/.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "support/screen_fixture.h"
 
 #include "support/whole_run.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The square wave as samples: tick boundaries on the exact sample clock,
 // half periods on the exact timer clock, silence for the inaudible pitch.
 #include <gtest/gtest.h>

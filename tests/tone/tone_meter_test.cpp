@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The tones of a whole meeting on the headless host, whose speaker runs on
 // virtual ticks: nothing ticks until the program's end lets the queue play.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The queue of 256 tones: a full queue makes playTone wait until the player
 // takes a tone, and nothing is lost or reordered on the way.
 #include <gtest/gtest.h>

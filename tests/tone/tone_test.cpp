@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What reaches the speaker, tick by tick, for the calls of playTone and the
 // beep, and the calls that fail.
 #include <gtest/gtest.h>

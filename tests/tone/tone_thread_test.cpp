@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The player on its own thread, as on a real speaker. What is checked does
 // not depend on how fast the machine is: the order and lengths of the tones
 // and where a stop lands, never how long anything took.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page in Debian's chromium, headless, through puppeteer-core: the
 // browser the machine has (never a download), a clock the test sets, the
 // canvas read exactly, and the screen read by the desktop tests' reader.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Counting against the clock: the worked example's half hour and its
 // report, and a page in the background that loses no second.
 import assert from 'node:assert/strict';

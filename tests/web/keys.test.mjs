@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keys of every phase in the page, the entry dialog's second asking,
 // a run-time error's report on the page, and the end tones as the page
 // played them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The canvas shows the desktop's golden pictures pixel for pixel on a
 // clock the test sets; the page scales them by whole factors, each pixel a
 // sharp block; and it asks nothing of any network.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Debian's emscripten (3.1.6) ships a libc++ without std::bit_cast; the
 // compiler's builtin is what libc++ itself uses for it. Included before

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The page: the same program linked twice, as one self-contained
 # taxameter.html (code and WebAssembly inside, for opening from a file) and
 # as taxameter.html, .js and .wasm in site/ for a web server.

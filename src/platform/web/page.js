@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page around the meter: the canvas and its scaling, full screen, the
 // keys, the clock, the speaker, the printed report, the text screen, and
 // the end of the run. Nothing leaves the page: no request is ever made.

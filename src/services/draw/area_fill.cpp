@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The P command's flood fill. The meter never paints areas; this is the
 // small scan-line form: every pixel reachable from the start through
 // horizontal and vertical neighbours without crossing the border colour.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Reading one command string: blanks, separators, letters and numbers.
 // Internal to the draw service.

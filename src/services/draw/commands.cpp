@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The drawing-command interpreter.
 #include <array>
 #include <cmath>

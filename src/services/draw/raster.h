@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The one line rasteriser and the row filler behind every drawing service.
 // Internal to the draw service.

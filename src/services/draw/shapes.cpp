@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two-point services: line, filled box and box outline.
 #include <algorithm>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Sub-picture references: the 5 bytes after an X in a command string.
 // Internal to the draw service.

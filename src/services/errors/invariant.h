@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Checks that guard memory, on in every build. A failing one is a fault of
 // this program, never of its input: it writes what broke to standard error

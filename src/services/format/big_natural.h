@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A natural number of up to 17,600 bits, just big enough for the exact
 // decimal scaling of any 80-bit extended value: the smallest subnormal,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The exact decimal expansion behind every number text, as integers: the
 // shared core of decimalForm, numberToText and the template fields.

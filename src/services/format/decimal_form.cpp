@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The 18-digit expansion is computed exactly: the extended value is an
 // integer significand times a power of two, and scaling it by a power of ten is done
 // on a big natural number, never with floating-point steps, so that no

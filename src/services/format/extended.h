@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Extended: the precision the meter computes in. Every sum, product and
 // quotient of money is rounded to a 64-bit significand with the exponent

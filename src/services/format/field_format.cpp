@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writing a value into a numeric template field. All digits come from the
 // 18-digit expansion, rounded half up at the field's last decimal, so a
 // figure shows the same digits on the screen and on paper.

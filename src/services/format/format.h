@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Number formatting and conversion: the one place where binary numbers
 // become texts and texts become numbers. In the examples, · is one blank.

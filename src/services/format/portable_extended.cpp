@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The arithmetic of PortableExtended. Each operation first forms the exact
 // result, or the exact result cut to at least two bits more than it keeps
 // plus a "sticky" bit for anything non-zero below, and then rounds once, in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // PortableExtended: the 80-bit extended format in software, for processors
 // whose long double is something else. It holds the very bits of the x87

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The fields of a template: where one starts, what it holds, and how a
 // value is written into a numeric one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The template scan: literal text up to a field, the field, literal text up
 // to the next field or the end, where the scan starts again from the top.
 #include "services/errors/run_time_error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading a number never fails: it takes as much of a number as the text
 // begins with and yields 0 when there is none.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The prompted number entry: an edited line with an inverted-cell cursor.
 #include "services/errors/run_time_error.h"
 #include "services/format/format.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Printer output: texts and line ends to the first parallel printer, with
 // the line broken at the printer's width.

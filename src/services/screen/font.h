@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The 8 x 16 code page 437 character set: one byte per glyph row, most
 // significant bit leftmost.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The display state: mode, pixel plane, palette, text cursor, colours, pen.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The one string type of the program: a byte string of code page 437
 // characters, 0 to 8,174 bytes long. Texts are values; std::string copies on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The tone player: what happens on each of its ticks, and the thread that
 // raises the ticks on a real speaker.
 #include <chrono>

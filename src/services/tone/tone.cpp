@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Queueing tones, stopping all sound, and the end of the tones at the
 // program's end.
 #include <cmath>

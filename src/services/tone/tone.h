@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Speaker tones: a queue of tones and the player that sounds them on its own
 // periodic tick, so the caller never waits for a tone to play.

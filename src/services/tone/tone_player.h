@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The player's side of the tone service, shared by the queue operations.
 // Every function here expects `tones.lock` to be held by the caller.
