@@ -20,8 +20,8 @@ void web_showGraphics();
 void web_showText();
 void web_writeText(const char* utf8, int length);
 void web_setTitle(const char* utf8, int length);
-// 640 x 480 RGBA pixels.
-void web_present(const std::uint8_t* rgba);
+// The rectangle (left, top, width, height) of 640 x 480 RGBA pixels.
+void web_present(const std::uint8_t* rgba, int left, int top, int width, int height);
 void web_toggleFullscreen();
 // Sleeps until the next animation frame (asynchronous: ASYNCIFY).
 void web_waitFrame();

@@ -3,6 +3,8 @@
 
 #include <emscripten.h>
 
+#include <array>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
@@ -36,9 +38,15 @@ struct WebPlatform::Impl {
     // At most one present per display frame: pump runs many times a pass.
     bool presentedThisFrame = false;
     std::vector<std::uint8_t> rgba = std::vector<std::uint8_t>(planeWidth * planeHeight * 4);
+    // What the canvas shows.
+    std::vector<std::uint8_t> shownPixels = std::vector<std::uint8_t>(planeWidth * planeHeight);
+    std::array<std::uint8_t, 16> shownPalette{};
+    static constexpr int maxChangedRects = 8;
     WebPrinterPort printer;
     WebSound speaker;
     std::function<void()> playerTick;
+    std::string caption;
+    bool captionSet = false;
 
     void drainEvents();
     void handle(const WebKeyEvent& event);
@@ -79,19 +87,30 @@ void WebPlatform::Impl::drainEvents() {
 }
 
 // The plane through the palette into RGBA for the canvas, by the window's
-// blit at scale 1: the canvas scales it.
+// blit at scale 1 (the canvas scales it), and only the rows that changed
+// since the last present go to the canvas: each one costs the browser a
+// repaint of what it covers.
 void WebPlatform::Impl::present(const FrameView& frame) {
     if (!graphics || presentedThisFrame) return;
     if (presentedOnce && frame.version == presentedVersion) return;
+    const bool whole = !presentedOnce || std::memcmp(frame.palette, shownPalette.data(), shownPalette.size()) != 0;
+    PixelRect changed[maxChangedRects];
+    const int count = whole ? 1 : changedRects(shownPixels.data(), frame.pixels, changed, maxChangedRects);
+    if (whole) changed[0] = wholePlane;
     std::uint32_t colours[16];
     for (int i = 0; i < 16; ++i) {
         const Rgb rgb = egaColour(frame.palette[i]);
         // Bytes R, G, B, A in memory: WebAssembly is little-endian.
         colours[i] = rgb.r | std::uint32_t{rgb.g} << 8 | std::uint32_t{rgb.b} << 16 | 0xFF000000U;
     }
-    blitRect(frame.pixels, colours, letterboxFor(planeWidth, planeHeight), PixelTarget{rgba.data(), planeWidth * 4, 4},
-             wholePlane);
-    web_present(rgba.data());
+    const Letterbox box = letterboxFor(planeWidth, planeHeight);
+    for (int k = 0; k < count; ++k) {
+        const PixelRect& rect = changed[k];
+        blitRect(frame.pixels, colours, box, PixelTarget{rgba.data(), planeWidth * 4, 4}, rect);
+        web_present(rgba.data(), rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    }
+    std::memcpy(shownPixels.data(), frame.pixels, shownPixels.size());
+    std::memcpy(shownPalette.data(), frame.palette, shownPalette.size());
     presentedVersion = frame.version;
     presentedOnce = true;
     presentedThisFrame = true;
@@ -124,7 +143,11 @@ void WebPlatform::writeTerminal(std::string_view cp437) {
     web_writeText(text.data(), static_cast<int>(text.size()));
 }
 
+// The meter sets it on every pass; the browser hears only of a change.
 void WebPlatform::setCaption(std::string_view cp437) {
+    if (impl_->captionSet && impl_->caption == cp437) return;
+    impl_->caption = cp437;
+    impl_->captionSet = true;
     const std::string title = windowTitleFor(cp437).utf8;
     web_setTitle(title.data(), static_cast<int>(title.size()));
 }

@@ -80,6 +80,8 @@ test('a page in the background counts every second', async () => {
   await other.bringToFront();
   assert.equal(await meter.page.evaluate(() => document.visibilityState), 'hidden');
   await sleep(20000);
+  // The tab in the background names the amount.
+  assert.match(await meter.page.title(), /^Sitzungstaxameter \u2013 \d{4},\d{2} DM$/);
   await meter.page.bringToFront();
   await meter.type('p');
   await sleep(300);

@@ -24,10 +24,10 @@ mergeInto(LibraryManager.library, {
     taxameterPage.writeText(UTF8ToString(text, length));
   },
   web_setTitle: function (text, length) {
-    document.title = UTF8ToString(text, length);
+    taxameterPage.setTitle(UTF8ToString(text, length));
   },
-  web_present: function (rgba) {
-    taxameterPage.present(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4));
+  web_present: function (rgba, left, top, width, height) {
+    taxameterPage.present(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4), left, top, width, height);
   },
   web_toggleFullscreen: function () {
     taxameterPage.toggleFullscreen();

@@ -118,7 +118,15 @@ var taxameterPage = (function () {
   function setBeat() {
     if (beat) beat.postMessage(!running ? 0 : document.hidden ? 100 : 250);
   }
+  // The title with the amount is for the tab in the background: renaming
+  // a visible page every second costs the browser about 1 % of a core, and
+  // the canvas shows the amount anyway.
+  let caption = document.title;
+  function showTitle() {
+    document.title = document.hidden ? caption : 'Sitzungstaxameter';
+  }
   document.addEventListener('visibilitychange', () => {
+    showTitle();
     setBeat();
     wake();
   });
@@ -226,9 +234,13 @@ var taxameterPage = (function () {
     showGraphics,
     showText,
     writeText: (text) => { terminal.textContent += text; },
-    present: (rgba) => {
-      image.data.set(rgba);
-      context.putImageData(image, 0, 0);
+    setTitle: (text) => {
+      caption = text;
+      if (document.hidden) showTitle();
+    },
+    present: (rgba, left, top, rectWidth, rectHeight) => {
+      image.data.set(rgba.subarray(top * width * 4, (top + rectHeight) * width * 4), top * width * 4);
+      context.putImageData(image, 0, 0, left, top, rectWidth, rectHeight);
     },
     toggleFullscreen,
     timeOfDay: () => {
