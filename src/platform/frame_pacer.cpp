@@ -31,6 +31,16 @@ std::uint64_t nextFrameStart(const FramePacer& pacer, std::uint64_t now) {
     return now - now % pacer.frameTicks + pacer.frameTicks;
 }
 
+std::uint64_t idleWakeAt(const FramePacer& pacer, std::uint64_t now) {
+    return nextFrameStart(pacer, now + pacer.ticksPerSecond - std::min(pacer.frameTicks, pacer.ticksPerSecond));
+}
+
+bool waitsOnlyForKey(WaitActivity& activity, std::uint64_t version) {
+    const bool onlyKeys = activity.waitedBefore && !activity.clockRead && activity.versionAtWait == version;
+    activity = WaitActivity{true, false, version};
+    return onlyKeys;
+}
+
 int sleepMilliseconds(const FramePacer& pacer, std::uint64_t now, std::uint64_t until) {
     if (until <= now) return 1;
     const std::uint64_t ms = ((until - now) * 1000 + pacer.ticksPerSecond - 1) / pacer.ticksPerSecond;

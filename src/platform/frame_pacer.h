@@ -29,6 +29,26 @@ void notePresent(FramePacer& pacer, std::uint64_t now);
 // The first frame boundary after `now`.
 std::uint64_t nextFrameStart(const FramePacer& pacer, std::uint64_t now);
 
+// Where a wait that has nothing to show sleeps to: the frame boundary about
+// a second on. Only a key (or a close, a signal, an expose) can change what
+// the screen shows then, and each of those ends the sleep at once.
+std::uint64_t idleWakeAt(const FramePacer& pacer, std::uint64_t now);
+
+// What the program did between two waits. A wait after which it asked only
+// for keys (no new picture, no reading of the clock) is waiting for a key:
+// the pause, the key waits of the dialogs and of the end. Such a wait may
+// sleep to idleWakeAt; any other sleeps to the next frame, so that the
+// meter makes its pass on every frame.
+struct WaitActivity {
+    bool waitedBefore = false;
+    bool clockRead = false;  // since the last wait
+    std::uint64_t versionAtWait = 0;
+};
+
+// Called as a wait begins, with the version of the picture it may present.
+// True when the wait only waits for a key; starts the next interval.
+bool waitsOnlyForKey(WaitActivity& activity, std::uint64_t version);
+
 // Whole milliseconds from `now` to `until`, rounded up, at least 1: for a
 // host that can only sleep.
 int sleepMilliseconds(const FramePacer& pacer, std::uint64_t now, std::uint64_t until);

@@ -77,6 +77,8 @@ struct SdlPlatform::Impl {
     // pass looks once, as its wait ends; a look between passes would find
     // what the next wait finds at once anyway.
     std::uint64_t lookedFrame = 0;
+    // Waits that only wait for a key sleep about a second at a time.
+    WaitActivity activity;
     LocalClock clock;
     std::unique_ptr<PrinterPort> printer;
     SdlAudio audio;
@@ -93,7 +95,7 @@ struct SdlPlatform::Impl {
     void readConnection();
     void takeArrived();
     bool waitEnds() const;
-    void sleepUntilNextFrame(const FrameView& frame);
+    void sleepUntilNextFrame(const FrameView& frame, bool onlyForKey);
     void presentIfDue(const FrameView& frame);
     void paint(const FrameView& frame);
     void setFullscreen(bool on);
@@ -195,13 +197,14 @@ bool SdlPlatform::Impl::waitEnds() const {
     return !queue.empty() || closed || quitSignalled() || !displayLoss().empty();
 }
 
-// Sleeps in the display connection until the next frame boundary; events
-// that arrive meanwhile are taken at once, and a key, a close or a signal
-// ends the sleep. Other events (an expose, the mouse) are
-// handled and the sleep goes on, so a loop of waits makes one pass per
-// display frame.
-void SdlPlatform::Impl::sleepUntilNextFrame(const FrameView& frame) {
-    const std::uint64_t boundary = nextFrameStart(pacer, monotonicNanoseconds());
+// Sleeps in the display connection until the next frame boundary (a wait
+// only for a key: about a second); events that arrive meanwhile are taken
+// at once, and a key, a close or a signal ends the sleep. Other events (an
+// expose, the mouse) are handled and the sleep goes on, so a loop of waits
+// makes one pass per display frame.
+void SdlPlatform::Impl::sleepUntilNextFrame(const FrameView& frame, bool onlyForKey) {
+    const std::uint64_t start = monotonicNanoseconds();
+    const std::uint64_t boundary = onlyForKey ? idleWakeAt(pacer, start) : nextFrameStart(pacer, start);
     for (;;) {
         if (waitEnds()) return;
         if (readPending || eventsAlreadyRead(connection)) {
@@ -210,7 +213,8 @@ void SdlPlatform::Impl::sleepUntilNextFrame(const FrameView& frame) {
             continue;
         }
         const std::uint64_t now = monotonicNanoseconds();
-        if (now >= boundary) break;
+        // A clock that went back ends the sleep too.
+        if (now >= boundary || now < start) break;
         // A picture held back by the last present goes out as soon as it may.
         std::uint64_t until = boundary;
         if (frame.version != presentedVersion && !presentAllowed(pacer, now)) {
@@ -395,6 +399,7 @@ bool SdlPlatform::openGraphics(std::string& whyNot) {
     p.connection = displayConnectionOf(p.window);
     p.readPending = true;
     p.waits = 0;
+    p.activity = WaitActivity{};
     p.openedAt = SDL_GetPerformanceCounter();
     return true;
 }
@@ -450,9 +455,12 @@ void SdlPlatform::waitForEvent(const FrameView& frame) {
     if (p.window == nullptr) return;
     if (p.connection.kind != DisplayConnection::Kind::none) {
         // What arrives from here on ends the sleep at once.
+        // Wayland repeats held keys in SDL itself, on frames.
+        const bool onlyForKey = p.connection.kind == DisplayConnection::Kind::x11 &&
+                                waitsOnlyForKey(p.activity, frame.version);
         p.dispatchTaken();
         p.presentIfDue(frame);
-        p.sleepUntilNextFrame(frame);
+        p.sleepUntilNextFrame(frame, onlyForKey);
         p.presentIfDue(frame);
         return;
     }
@@ -498,7 +506,10 @@ bool SdlPlatform::quitRequested() { return impl_->closed || quitSignalled(); }
 
 std::string SdlPlatform::displayLost() { return displayLoss(); }
 
-ClockReading SdlPlatform::timeOfDay() { return localTimeOfDay(impl_->clock); }
+ClockReading SdlPlatform::timeOfDay() {
+    impl_->activity.clockRead = true;
+    return localTimeOfDay(impl_->clock);
+}
 
 PrinterPort& SdlPlatform::printerPort() {
     Impl& p = *impl_;

@@ -25,7 +25,20 @@ pause_and_read() {
     AT=$(seconds_of "${SHOWN% *}")
 }
 
+# wakes_over SECONDS: how often the program went to sleep and woke again.
+wakes_over() {
+    local before
+    before=$(awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$E2E_APP_PID/status")
+    sleep "$1"
+    echo $(($(awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$E2E_APP_PID/status") - before))
+}
+# The meter makes a pass on every display frame (60 a second here); a
+# pause has nothing to show until a key comes, and sleeps a second at a time.
+woke=$(wakes_over 2)
+((woke >= 90)) || fail "metering, the program woke only $woke times in 2 s"
 pause_and_read
+woke=$(wakes_over 2)
+((woke <= 10)) || fail "paused, the program woke $woke times in 2 s"
 # Every second from 09:00:00 on has added one; the shot may show the total
 # one addition behind the clock.
 additions=$((AT - $(seconds_of 09:00:00) + 1))

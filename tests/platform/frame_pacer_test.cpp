@@ -43,5 +43,36 @@ TEST(FramePacer, PresentsKeepSevenEighthsOfAFrameApart) {
     EXPECT_TRUE(presentAllowed(pacer, 100));            // a clock that went back
 }
 
+TEST(FramePacer, AWaitWithNothingToShowSleepsToTheBoundaryASecondOn) {
+    const FramePacer pacer = framePacer(micro, 60);
+    EXPECT_EQ(idleWakeAt(pacer, 0), 999960u);  // the 60th boundary
+    EXPECT_EQ(idleWakeAt(pacer, 5000), 999960u);
+    EXPECT_EQ(idleWakeAt(pacer, 16666), 1016626u);
+    EXPECT_EQ(idleWakeAt(framePacer(micro, 0), 0), micro);  // frames of a second: the next boundary
+}
+
+TEST(FramePacer, OnlyAWaitAfterNothingButKeyQuestionsWaitsForAKey) {
+    struct Step {
+        const char* what;
+        bool readClock;
+        std::uint64_t version;
+        bool onlyKey;
+    };
+    const Step steps[] = {
+        {"the first wait", false, 7, false},
+        {"a meter pass: the clock was read", true, 7, false},
+        {"the pause's first wait", false, 7, true},
+        {"the pause waits on", false, 7, true},
+        {"a key drew a character", false, 8, false},
+        {"the next key wait", false, 8, true},
+        {"the clock read for the end time", true, 8, false},
+    };
+    WaitActivity activity;
+    for (const Step& step : steps) {
+        if (step.readClock) activity.clockRead = true;
+        EXPECT_EQ(waitsOnlyForKey(activity, step.version), step.onlyKey) << step.what;
+    }
+}
+
 }  // namespace
 }  // namespace taxameter
