@@ -26,27 +26,37 @@ seconds=${1:-30}
 rounds=${2:-5}
 source "$root/tests/e2e/lib.sh"
 
-# cpu_ns PID...: nanoseconds the threads of the processes have run.
+# cpu_ns PID...: nanoseconds the threads of the processes have run, and how
+# many times they were put on a core (each wake-up is one).
 cpu_ns() {
-    local total=0 pid file run rest
+    local total=0 slices=0 pid file run waited count
     for pid in "$@"; do
         for file in /proc/"$pid"/task/*/schedstat; do
-            read -r run rest <"$file" 2>/dev/null || continue
+            read -r run waited count <"$file" 2>/dev/null || continue
             total=$((total + run))
+            slices=$((slices + count))
         done
     done
-    echo "$total"
+    echo "$total $slices"
 }
-# share NANOSECONDS: percent of one core over $seconds.
-share() { awk -v d="$1" -v s="$seconds" 'BEGIN { printf "%.3f", 100 * d / 1e9 / s }'; }
-# cpu_share PIDS-COMMAND: the share of the processes that the command lists
-# (asked at both ends), over $seconds.
+# cpu_share PIDS-COMMAND: the share of one core of the processes that the
+# command lists (asked at both ends) over $seconds, then their wake-ups a
+# second and the CPU time of each wake-up in microseconds.
 cpu_share() {
     local before after
     before=$(cpu_ns $($1))
     sleep "$seconds"
     after=$(cpu_ns $($1))
-    share $((after - before))
+    awk -v b="$before" -v a="$after" -v s="$seconds" 'BEGIN {
+        split(b, x, " "); split(a, y, " "); d = y[1] - x[1]; n = y[2] - x[2]
+        printf "%.3f %.1f %.1f", 100 * d / 1e9 / s, n / s, (n > 0 ? d / 1e3 / n : 0) }'
+}
+# figure NAME "SHARE WAKES PER_WAKE": the share as NAME_pct, the rest as
+# NAME_wakes_per_s and NAME_us_per_wake.
+figure() {
+    local share wakes per_wake
+    read -r share wakes per_wake <<<"$2"
+    echo "${1}_pct $share ${1}_wakes_per_s $wakes ${1}_us_per_wake $per_wake"
 }
 app_pid() { echo "$E2E_APP_PID"; }
 rss_mb() { awk '/VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$E2E_APP_PID/status"; }
@@ -74,10 +84,10 @@ end_meter() {
 round() {
     local figures=()
     meter 1280x1024
-    figures+=("metering_scale_1_pct $(cpu_share app_pid)")
+    figures+=("$(figure metering_scale_1 "$(cpu_share app_pid)")")
     keys p
     sleep 1
-    figures+=("paused_pct $(cpu_share app_pid)")
+    figures+=("$(figure paused "$(cpu_share app_pid)")")
     keys x
     sleep 1
     timeout -s INT 10 strace -c -f -p "$E2E_APP_PID" -o "$E2E_DIR/strace" >/dev/null 2>&1 || true
@@ -92,12 +102,12 @@ round() {
     figures+=("passes_per_s $(awk '/^passes per second/ { print $4 }' "$E2E_DIR/stderr")")
 
     meter 2560x1600 TAXAMETER_SCALE=3
-    figures+=("metering_scale_3_pct $(cpu_share app_pid)")
+    figures+=("$(figure metering_scale_3 "$(cpu_share app_pid)")")
     figures+=("rss_scale_3_mb $(rss_mb)")
     end_meter
 
     meter 1920x1080 TAXAMETER_FULLSCREEN=1
-    figures+=("metering_full_screen_pct $(cpu_share app_pid)")
+    figures+=("$(figure metering_full_screen "$(cpu_share app_pid)")")
     figures+=("rss_full_screen_mb $(rss_mb)")
     end_meter
 
@@ -105,16 +115,16 @@ round() {
     local floor=$!
     sleep 1
     floor_pid() { echo "$floor"; }
-    figures+=("floor_pct $(cpu_share floor_pid)")
+    figures+=("$(figure floor "$(cpu_share floor_pid)")")
     kill "$floor"
     wait "$floor" 2>/dev/null || true
 
     if [[ -n ${BASELINE_BIN:-} ]]; then
         E2E_BIN=$BASELINE_BIN meter 1280x1024
-        figures+=("baseline_metering_pct $(cpu_share app_pid)")
+        figures+=("$(figure baseline_metering "$(cpu_share app_pid)")")
         keys p
         sleep 1
-        figures+=("baseline_paused_pct $(cpu_share app_pid)")
+        figures+=("$(figure baseline_paused "$(cpu_share app_pid)")")
         keys x
         end_meter
     fi
@@ -126,7 +136,7 @@ round() {
         local leader=$!
         sleep 8
         page_pids() { ps -o pid= -s "$leader" 2>/dev/null || true; }
-        figures+=("page_pct $(cpu_share page_pids)")
+        figures+=("page_pct $(cpu_share page_pids | cut -d" " -f1)")
         kill -TERM -- "-$leader" 2>/dev/null || true
         wait "$leader" 2>/dev/null || true
         stop_x
@@ -145,11 +155,18 @@ for r in $(seq "$rounds"); do
     echo "round $r: $line"
     echo "$line" >>"$results"
 done
-# The range of each figure over the rounds, and the page's ratio.
-awk '{ for (i = 1; i < NF; i += 2) { v = $(i + 1) + 0; n = $i
-           if (!(n in low) || v < low[n]) low[n] = v
-           if (!(n in high) || v > high[n]) high[n] = v
-           if (!(n in seen)) { seen[n] = 1; order[++count] = n } } }
+# The range of each figure over the rounds, each round's metering and
+# pause beside the floor of the same round, and the page's ratio.
+awk 'function note(n, v) {
+         if (!(n in low) || v < low[n]) low[n] = v
+         if (!(n in high) || v > high[n]) high[n] = v
+         if (!(n in seen)) { seen[n] = 1; order[++count] = n } }
+     { delete f
+       for (i = 1; i < NF; i += 2) { f[$i] = $(i + 1) + 0; note($i, $(i + 1) + 0) }
+       if (f["floor_pct"] > 0)
+           for (i = 1; i < NF; i += 2)
+               if ($i ~ /^(metering|paused).*_pct$/)
+                   note(substr($i, 1, length($i) - 4) "_times_floor", sprintf("%.2f", f[$i] / f["floor_pct"])) }
      END { for (k = 1; k <= count; k++) printf "%s: %s .. %s\n", order[k], low[order[k]], high[order[k]]
            if ("page_pct" in low && high["metering_scale_1_pct"] > 0)
                printf "page / meter at scale 1: %.0f .. %.0f times\n",

@@ -83,13 +83,17 @@ struct SdlPlatform::Impl {
     std::unique_ptr<PrinterPort> printer;
     SdlAudio audio;
     // TAXAMETER_TRACE=1: the first frame's wall-clock time and the rate of
-    // waits (one per pass of the meter loop) go to standard error, for the
-    // measuring scripts in bench/.
+    // the waits that sleep to the next frame (one per pass of the meter
+    // loop), over the time from each to the next, go to standard error, for
+    // the measuring scripts in bench/.
     bool trace = std::getenv("TAXAMETER_TRACE") != nullptr;
-    Uint64 waits = 0;
-    Uint64 openedAt = 0;
+    std::uint64_t frameWaits = 0;
+    std::uint64_t frameWaitNanoseconds = 0;
+    std::uint64_t lastWaitAt = 0;
+    bool lastWaitToFrame = false;
 
     void handle(const SDL_Event& event);
+    void countWait(bool onlyForKey);
     void drainEvents();
     void dispatchTaken();
     void readConnection();
@@ -147,6 +151,16 @@ void SdlPlatform::Impl::handle(const SDL_Event& event) {
         default:
             break;
     }
+}
+
+void SdlPlatform::Impl::countWait(bool onlyForKey) {
+    const std::uint64_t now = monotonicNanoseconds();
+    if (lastWaitToFrame) {
+        ++frameWaits;
+        frameWaitNanoseconds += now - lastWaitAt;
+    }
+    lastWaitAt = now;
+    lastWaitToFrame = !onlyForKey;
 }
 
 void SdlPlatform::Impl::drainEvents() {
@@ -398,19 +412,19 @@ bool SdlPlatform::openGraphics(std::string& whyNot) {
     p.pacer.presentedOnce = false;
     p.connection = displayConnectionOf(p.window);
     p.readPending = true;
-    p.waits = 0;
     p.activity = WaitActivity{};
-    p.openedAt = SDL_GetPerformanceCounter();
+    p.frameWaits = 0;
+    p.frameWaitNanoseconds = 0;
+    p.lastWaitToFrame = false;
     return true;
 }
 
 void SdlPlatform::closeGraphics() {
     Impl& p = *impl_;
     if (p.window == nullptr) return;
-    if (p.trace) {
-        const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - p.openedAt) /
-                               static_cast<double>(SDL_GetPerformanceFrequency());
-        std::fprintf(stderr, "passes per second %.1f\n", static_cast<double>(p.waits) / elapsed);
+    if (p.trace && p.frameWaitNanoseconds > 0) {
+        std::fprintf(stderr, "passes per second %.1f\n",
+                     1e9 * static_cast<double>(p.frameWaits) / static_cast<double>(p.frameWaitNanoseconds));
     }
     // A display that went away since the connection was last read (a quit
     // request ends the waits before they read) shows only when it is read:
@@ -451,13 +465,13 @@ void SdlPlatform::pump(const FrameView& frame) {
 
 void SdlPlatform::waitForEvent(const FrameView& frame) {
     Impl& p = *impl_;
-    ++p.waits;
     if (p.window == nullptr) return;
+    // Wayland repeats held keys in SDL itself, on frames.
+    const bool onlyForKey =
+        p.connection.kind == DisplayConnection::Kind::x11 && waitsOnlyForKey(p.activity, frame.version);
+    if (p.trace) p.countWait(onlyForKey);
     if (p.connection.kind != DisplayConnection::Kind::none) {
         // What arrives from here on ends the sleep at once.
-        // Wayland repeats held keys in SDL itself, on frames.
-        const bool onlyForKey = p.connection.kind == DisplayConnection::Kind::x11 &&
-                                waitsOnlyForKey(p.activity, frame.version);
         p.dispatchTaken();
         p.presentIfDue(frame);
         p.sleepUntilNextFrame(frame, onlyForKey);
