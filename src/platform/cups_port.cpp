@@ -14,7 +14,9 @@
 // for the server, and the port gives up at the wait's limit or when the
 // program is asked to end. (libcups' shared connection would wait a minute
 // at a time, again and again, for a server that has stopped answering.)
-#include <cups/cups.h>
+//
+// libcups itself is loaded when the first job begins (cups_library.h); a
+// library that cannot be loaded is a printer that does not answer.
 #include <time.h>
 
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "platform/cups_library.h"
 #include "platform/port_wait.h"
 #include "platform/printer_ports.h"
 
@@ -39,7 +42,8 @@ const char* noPassword(const char*, http_t*, const char*, const char*, void*) { 
 
 class CupsPort final : public PrinterPort {
 public:
-    CupsPort(std::string queue, PortWaits waits) : queue_(std::move(queue)), waits_(std::move(waits)), wait_(waits_) {}
+    CupsPort(std::string queue, PortWaits waits, CupsLibraryLoader load)
+        : queue_(std::move(queue)), waits_(std::move(waits)), wait_(waits_), load_(load) {}
     ~CupsPort() override { finish(); }
     CupsPort(const CupsPort&) = delete;
     CupsPort& operator=(const CupsPort&) = delete;
@@ -54,7 +58,7 @@ public:
         const char raw = static_cast<char>(byte);
         const std::string utf8 = cp437ToUtf8(std::string_view(&raw, 1));
         wait_.begin(waits_.byteTimeOut);
-        if (cupsWriteRequestData(http_, utf8.data(), utf8.size()) != HTTP_STATUS_CONTINUE) {
+        if (cups_->cupsWriteRequestData(http_, utf8.data(), utf8.size()) != HTTP_STATUS_CONTINUE) {
             return serverFailure(portStatus::ioError);
         }
         return portStatus::ok;
@@ -65,7 +69,7 @@ public:
         documentOpen_ = false;
         wait_.begin(waits_.byteTimeOut);
         unsigned status = portStatus::ok;
-        if (cupsFinishDocument(http_, destination_.c_str()) != IPP_STATUS_OK) status = serverFailure(portStatus::ioError);
+        if (cups_->cupsFinishDocument(http_, destination_.c_str()) != IPP_STATUS_OK) status = serverFailure(portStatus::ioError);
         // Asked to end while the server kept us waiting: the user chose to
         // end; what the server has taken stays with it.
         if (wait_.quit()) status = portStatus::ok;
@@ -93,12 +97,12 @@ private:
                                                       durationText(wait_.limit()));
             return portStatus::timeOut;
         }
-        failure_ = portFailure(printerName(), cupsLastErrorString());
+        failure_ = portFailure(printerName(), cups_->cupsLastErrorString());
         return wait_.quit() ? portStatus::timeOut : status;
     }
 
     unsigned disconnect() {
-        if (http_ != nullptr) httpClose(http_);
+        if (http_ != nullptr) cups_->httpClose(http_);
         http_ = nullptr;
         return portStatus::ok;
     }
@@ -107,27 +111,36 @@ private:
     // that does not answer in time: a printer that never takes the byte. A
     // server that will not take the job: an I/O error.
     unsigned beginJob() {
-        cupsSetPasswordCB2(noPassword, nullptr);
-        server_ = cupsServer();
+        if (cups_ == nullptr) {
+            const CupsLibrary& library = load_();
+            if (!library.loaded()) {
+                failure_ = portFailure(printerName(), library.failure);
+                return portStatus::timeOut;
+            }
+            cups_ = &library;
+        }
+        cups_->cupsSetPasswordCB2(noPassword, nullptr);
+        server_ = cups_->cupsServer();
         wait_.begin(waits_.serverTimeOut);
-        http_ = httpConnect2(server_.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                             static_cast<int>(waits_.serverTimeOut.count()), nullptr);
+        http_ = cups_->httpConnect2(server_.c_str(), cups_->ippPort(), nullptr, AF_UNSPEC, cups_->cupsEncryption(), 1,
+                                    static_cast<int>(waits_.serverTimeOut.count()), nullptr);
         if (http_ == nullptr) {
-            failure_ = portFailure(printerName(), "cannot reach the server " + server_ + ": " + cupsLastErrorString());
+            failure_ = portFailure(printerName(),
+                                   "cannot reach the server " + server_ + ": " + cups_->cupsLastErrorString());
             return portStatus::timeOut;
         }
-        httpSetTimeout(http_, std::chrono::duration<double>(PortWait::slice).count(), onWait, this);
+        cups_->httpSetTimeout(http_, std::chrono::duration<double>(PortWait::slice).count(), onWait, this);
         // First a question every server answers at once. Only a server
         // known to answer is asked for the destination: when that lookup
         // fails, libcups searches on over its shared connection, whose waits
         // are not ours.
-        ipp_t* answer = cupsDoRequest(http_, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+        ipp_t* answer = cups_->cupsDoRequest(http_, cups_->ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
         if (answer == nullptr) {
             serverFailure(portStatus::timeOut);
             return portStatus::timeOut;
         }
-        ippDelete(answer);
-        cups_dest_t* dest = cupsGetNamedDest(http_, queue_.empty() ? nullptr : queue_.c_str(), nullptr);
+        cups_->ippDelete(answer);
+        cups_dest_t* dest = cups_->cupsGetNamedDest(http_, queue_.empty() ? nullptr : queue_.c_str(), nullptr);
         if (dest == nullptr) {
             serverFailure(portStatus::timeOut);
             return portStatus::timeOut;
@@ -136,16 +149,17 @@ private:
         // The destination's options, its saved ones (lpoptions) among them,
         // go with the job, as lp sends them.
         const std::string title = cupsJobTitle(meetingStart_, ::time(nullptr));
-        const int job = cupsCreateJob(http_, destination_.c_str(), title.c_str(), dest->num_options, dest->options);
-        cupsFreeDests(1, dest);
+        const int job =
+            cups_->cupsCreateJob(http_, destination_.c_str(), title.c_str(), dest->num_options, dest->options);
+        cups_->cupsFreeDests(1, dest);
         if (job == 0) return serverFailure(portStatus::ioError);
         wait_.begin(waits_.serverTimeOut);
-        if (cupsStartDocument(http_, destination_.c_str(), job, documentName, documentFormat, 1) !=
+        if (cups_->cupsStartDocument(http_, destination_.c_str(), job, documentName, documentFormat, 1) !=
             HTTP_STATUS_CONTINUE) {
             const unsigned status = serverFailure(portStatus::ioError);
             // A job without a document would wait on the server for one.
             wait_.begin(waits_.serverTimeOut);
-            cupsCancelJob2(http_, destination_.c_str(), job, 0);
+            cups_->cupsCancelJob2(http_, destination_.c_str(), job, 0);
             return status;
         }
         documentOpen_ = true;
@@ -155,6 +169,9 @@ private:
     std::string queue_;
     PortWaits waits_;
     PortWait wait_;
+    CupsLibraryLoader load_;
+    // Set when the first job begins and the library is there.
+    const CupsLibrary* cups_ = nullptr;
     std::string server_;
     std::string destination_;
     std::string meetingStart_;
@@ -184,8 +201,12 @@ std::string cupsJobTitle(std::string_view startTime, std::time_t now) {
     return std::string(jobTitle) + " " + date + " " + start;
 }
 
+std::unique_ptr<PrinterPort> makeCupsPort(std::string queue, PortWaits waits, CupsLibraryLoader load) {
+    return std::make_unique<CupsPort>(std::move(queue), std::move(waits), load);
+}
+
 std::unique_ptr<PrinterPort> makeCupsPort(std::string queue, PortWaits waits) {
-    return std::make_unique<CupsPort>(std::move(queue), std::move(waits));
+    return makeCupsPort(std::move(queue), std::move(waits), cupsLibrary);
 }
 
 }  // namespace taxameter

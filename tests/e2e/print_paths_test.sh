@@ -9,7 +9,7 @@
 #   error 24 at once, not an open() that blocks for good;
 # - a FIFO whose reader takes nothing: SIGHUP while the program waits to
 #   write is its normal end, not an I/O error; left alone, the wait ends
-#   as error 24 after 5 s.
+#   as error 24 after 5 s; the waiting run has not loaded libcups.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/screen.sh"
 source "$(dirname "$0")/report.sh"
@@ -60,6 +60,12 @@ start_app TAXAMETER_PRINTER="file:$fifo"
 run_printing_meeting 1
 sleep 1
 kill -0 "$E2E_APP_PID" 2>/dev/null || fail "the program did not wait for the full FIFO: $(cat "$E2E_DIR/stderr")"
+# A run that metered and prints to a file has not loaded libcups (nor, so,
+# the libraries it brings); the window's own library shows the maps are
+# read.
+maps=$(cat "/proc/$E2E_APP_PID/maps")
+[[ $maps == *libSDL2* ]] || fail "the program's maps could not be read"
+[[ $maps != *libcups* ]] || fail "a run printing to a file mapped libcups: $(grep libcups <<<"$maps")"
 kill -HUP "$E2E_APP_PID"
 wait_exit 2
 expect_status 0

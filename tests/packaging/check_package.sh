@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # tests/packaging/check_package.sh DEB: checks the Debian package as a
-# distribution would: lintian with no error and no warning; unpacked into a
+# distribution would: lintian with no error and no warning; its Depends
+# name libcups2, which the program loads itself; unpacked into a
 # scratch root, the installed program answers --version, and the software
 # centre's description, the desktop entry and both manuals pass their
 # validators without a remark.
@@ -15,6 +16,11 @@ fail() { echo "FAIL package: $*" >&2; exit 1; }
 # package's.
 lintian --fail-on error,warning --display-info "$deb" 2> >(grep -v 'running with root privileges' >&2) ||
   fail "lintian"
+
+# The program loads libcups at run time, out of dpkg-shlibdeps' sight: the
+# package names it itself, beside the libraries it links.
+depends=$(dpkg-deb --field "$deb" Depends)
+[[ $depends == *"libcups2 (>= "* && $depends == *libsdl2* ]] || fail "Depends: $depends"
 
 dpkg -x "$deb" "$scratch"
 usr=$scratch/usr

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The host's printer ports: the setting, the file port, the device port on
 // a FIFO, a plain file and what is neither, the waits and what ends them,
-// the parallel-port status, CUPS without a server.
+// the parallel-port status, CUPS without a server and without its library.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -16,6 +16,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/cups_library.h"
 #include "platform/printer_ports.h"
 
 namespace taxameter {
@@ -302,6 +303,56 @@ TEST(CupsPort, NoServerIsATimeOutNamingTheServer) {
             << port->failure();
         EXPECT_EQ(port->finish(), portStatus::ok);
     }
+}
+
+// The library's functions are taken all or none: a file that is not there
+// and a library without them are both named with the loader's reason.
+TEST(CupsLibrary, IsTakenWholeOrNotAtAll) {
+    struct Case {
+        const char* file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"libtaxameter-missing.so.2", "(libtaxameter-missing.so.2: cannot open shared object file"},
+        {"libc.so.6", "undefined symbol: cupsSetPasswordCB2)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const CupsLibrary library = loadCupsLibrary(c.file);
+        EXPECT_FALSE(library.loaded());
+        EXPECT_EQ(library.failure.rfind(std::string(c.file) + " cannot be loaded (", 0), 0u) << library.failure;
+        EXPECT_NE(library.failure.find(c.reason), std::string::npos) << library.failure;
+        EXPECT_EQ(library.cupsSetPasswordCB2, nullptr);
+    }
+    const CupsLibrary& cups = cupsLibrary();
+    ASSERT_TRUE(cups.loaded()) << cups.failure;
+    EXPECT_NE(cups.cupsCancelJob2, nullptr);
+    EXPECT_EQ(&cupsLibrary(), &cups);
+}
+
+int missingLibraryLoads = 0;
+const CupsLibrary& missingLibrary() {
+    ++missingLibraryLoads;
+    static const CupsLibrary library = loadCupsLibrary("libtaxameter-missing.so.2");
+    return library;
+}
+
+// Without its library the port fails the first byte as a printer that does
+// not answer, naming the library; a port that sends nothing never asks for
+// it.
+TEST(CupsPort, WithoutTheLibraryTheFirstByteTimesOut) {
+    EXPECT_EQ(makeCupsPort("Buero", {}, missingLibrary)->finish(), portStatus::ok);
+    EXPECT_EQ(missingLibraryLoads, 0);
+    for (const char* queue : {"", "Buero"}) {
+        SCOPED_TRACE(queue);
+        auto port = makeCupsPort(queue, {}, missingLibrary);
+        EXPECT_EQ(port->sendByte('a'), portStatus::timeOut);
+        const std::string name = *queue == 0 ? "(the default CUPS destination)" : std::string("cups:") + queue;
+        EXPECT_EQ(port->failure().rfind("printer " + name + ": libtaxameter-missing.so.2 cannot be loaded (", 0), 0u)
+            << port->failure();
+        EXPECT_EQ(port->finish(), portStatus::ok);
+    }
+    EXPECT_EQ(missingLibraryLoads, 2);
 }
 
 }  // namespace
