@@ -36,8 +36,9 @@ std::uint64_t idleWakeAt(const FramePacer& pacer, std::uint64_t now) {
 }
 
 bool waitsOnlyForKey(WaitActivity& activity, std::uint64_t version) {
-    const bool onlyKeys = activity.waitedBefore && !activity.clockRead && activity.versionAtWait == version;
-    activity = WaitActivity{true, false, version};
+    const bool onlyKeys =
+        activity.waitedBefore && !activity.clockRead && !activity.keyTaken && activity.versionAtWait == version;
+    activity = WaitActivity{true, false, false, version};
     return onlyKeys;
 }
 

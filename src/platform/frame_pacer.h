@@ -34,14 +34,17 @@ std::uint64_t nextFrameStart(const FramePacer& pacer, std::uint64_t now);
 // the screen shows then, and each of those ends the sleep at once.
 std::uint64_t idleWakeAt(const FramePacer& pacer, std::uint64_t now);
 
-// What the program did between two waits. A wait after which it asked only
-// for keys (no new picture, no reading of the clock) is waiting for a key:
-// the pause, the key waits of the dialogs and of the end. Such a wait may
-// sleep to idleWakeAt; any other sleeps to the next frame, so that the
-// meter makes its pass on every frame.
+// What the program did between two waits. A wait after which it only
+// asked whether a key had come (took none, drew nothing new, did not read
+// the clock) repeats the question of the last one: the program loops until
+// a key comes (the pause, the key waits of the dialogs and of the end).
+// Such a wait may sleep to idleWakeAt; any other sleeps to the next frame
+// at most, so that the meter makes its pass on every frame and a single
+// poll for a key answers within the frame.
 struct WaitActivity {
     bool waitedBefore = false;
     bool clockRead = false;  // since the last wait
+    bool keyTaken = false;   // since the last wait
     std::uint64_t versionAtWait = 0;
 };
 

@@ -77,7 +77,8 @@ struct SdlPlatform::Impl {
     // pass looks once, as its wait ends; a look between passes would find
     // what the next wait finds at once anyway.
     std::uint64_t lookedFrame = 0;
-    // Waits that only wait for a key sleep about a second at a time.
+    // Waits that only repeat the last one's question for a key sleep about
+    // a second at a time.
     WaitActivity activity;
     LocalClock clock;
     std::unique_ptr<PrinterPort> printer;
@@ -500,6 +501,7 @@ bool SdlPlatform::keyWaiting() {
 }
 
 HostKey SdlPlatform::takeKey() {
+    impl_->activity.keyTaken = true;
     const HostKey key = impl_->queue.front();
     impl_->queue.pop_front();
     return key;
