@@ -7,11 +7,6 @@
 
 namespace taxameter {
 
-namespace {
-
-// A function of a library that SDL has loaded already; nothing is loaded
-// here, so a missing library only means there is nothing to wait on. (The
-// Wayland client library is SDL's to load; libX11 is linked anyway.)
 void* loadedFunction(const char* library, const char* name) {
     void* handle = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
     if (handle == nullptr) return nullptr;
@@ -19,8 +14,6 @@ void* loadedFunction(const char* library, const char* name) {
     dlclose(handle);  // SDL keeps its own reference
     return function;
 }
-
-}  // namespace
 
 DisplayConnection displayConnectionOf(SDL_Window* window) {
     DisplayConnection connection;

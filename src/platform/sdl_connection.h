@@ -21,4 +21,9 @@ DisplayConnection displayConnectionOf(SDL_Window* window);
 // nothing.
 bool eventsAlreadyRead(const DisplayConnection& connection);
 
+// A function of a library that SDL has loaded already (nullptr when it has
+// not); nothing is loaded here. The Wayland client library is SDL's to
+// load; libX11 is linked anyway.
+void* loadedFunction(const char* library, const char* name);
+
 }  // namespace taxameter

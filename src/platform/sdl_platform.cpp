@@ -347,7 +347,6 @@ void SdlPlatform::Impl::presentIfDue(const FrameView& frame) {
 
 SdlPlatform::SdlPlatform() : impl_(std::make_unique<Impl>()) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     installSignalHandlers();
     impl_->pacer = framePacer(1000000000, defaultRefreshHz);
@@ -376,6 +375,10 @@ bool SdlPlatform::openGraphics(std::string& whyNot) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    // The window's surface is the driver's own where it has one (X11: no
+    // renderer, no GPU); SDL's Wayland driver has none and gives no surface
+    // at all unless a renderer's texture may stand in.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, driver == "wayland" ? "1" : "0");
     // The window appears centred on the first display.
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{};
@@ -439,6 +442,7 @@ void SdlPlatform::closeGraphics() {
         p.window = nullptr;  // gone with its display
         return;
     }
+    forgetDisplayConnection();
     SDL_StopTextInput();
     SDL_DestroyWindow(p.window);
     p.window = nullptr;
