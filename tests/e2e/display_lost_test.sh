@@ -12,9 +12,6 @@ sleep 1
 kill -KILL "$E2E_XVFB_PID"
 wait "$E2E_XVFB_PID" 2>/dev/null || true
 E2E_XVFB_PID=
-wait_exit 10
-expect_status 5
-grep -Ezq "^taxameter: the connection to the display $DISPLAY was lost"$'\n'"Error 5 at pgm-ctr: [0-9]+"$'\n'"$" \
-    "$E2E_DIR/stderr" || fail "expected the display line and error 5, got: $(cat "$E2E_DIR/stderr")"
+expect_display_lost "$DISPLAY"
 [[ ! -e $E2E_DIR/report.prn ]] || fail "something was printed"
 echo "PASS display_lost"

@@ -111,4 +111,13 @@ seconds_of() { local h m s; IFS=: read -r h m s <<<"$1"; echo $((10#$h * 3600 + 
 time_of() { printf '%02d:%02d:%02d' $(($1 / 3600 % 24)) $(($1 / 60 % 60)) $(($1 % 60)); }
 
 expect_status() { [[ $STATUS == "$1" ]] || fail "exit status $STATUS, expected $1 (stderr: $(cat "$E2E_DIR/stderr"))"; }
+# expect_display_lost NAME: the program ends (at most 10 s) through its own
+# error path after its display NAME went away: one line saying so, the
+# report of error 5, status 5.
+expect_display_lost() {
+    wait_exit 10
+    expect_status 5
+    grep -Ezq "^taxameter: the connection to the display $1 was lost"$'\n'"Error 5 at pgm-ctr: [0-9]+"$'\n'"$" \
+        "$E2E_DIR/stderr" || fail "expected the display line and error 5, got: $(cat "$E2E_DIR/stderr")"
+}
 expect_quiet() { [[ ! -s $E2E_DIR/stderr ]] || fail "unexpected output: $(cat "$E2E_DIR/stderr")"; }

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
+# The window on a Wayland compositor (weston), with no way to X11: it shows
+# the entry screen exactly as on X11, its waits sleep on the connection and
+# wake about once a frame, it takes keys and meters, SIGTERM ends it quietly
+# with status 0, and the compositor going away ends it with the lost-display
+# report and status 5.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/screen.sh"
+source "$(dirname "$0")/wayland.sh"
+start_wayland
+start_wayland_app TAXAMETER_TRACE=1 TAXAMETER_PRINTER="file:$E2E_DIR/report.prn"
+for i in $(seq 600); do grep -q '^first frame ' "$E2E_DIR/stderr" && break; sleep 0.05; done
+grep -q '^first frame ' "$E2E_DIR/stderr" || fail "no first frame on Wayland: $(cat "$E2E_DIR/stderr")"
+expect_golden start_up --background AA0000 0,96,640,16 "$WESTON_POINTER"
+expect_row 7 8 "Stundensatz [z.B.: 69.50] "
+# What weston shows came through Wayland: the program has no X window.
+[[ $(xwininfo -root -children | grep -c '^ *0x') == 1 ]] || fail "a window besides weston's: $(xwininfo -root -children)"
+
+# Waiting for a key in the dialog it wakes about once a frame (Wayland
+# repeats held keys in SDL, on frames), not in a busy loop.
+before=$(awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$E2E_APP_PID/status")
+sleep 2
+woke=$(($(awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$E2E_APP_PID/status") - before))
+((woke >= 30 && woke <= 300)) || fail "waiting in the dialog, the program woke $woke times in 2 s"
+
+type_text 69.50; keys Return
+type_text 1; keys Return
+keys Return
+expect_row 11 55 "Startzeit:"
+expect_amount '0000,0[1-9]'
+kill -TERM "$E2E_APP_PID"
+wait_exit 10
+expect_status 0
+passes=$(awk '/^passes per second / { print int($4) }' "$E2E_DIR/stderr")
+((passes >= 40 && passes <= 70)) || fail "passes per second: '$passes'"
+[[ $(grep -cv '^first frame [0-9]*$\|^passes per second [0-9.]*$' "$E2E_DIR/stderr") == 0 ]] ||
+    fail "unexpected output: $(cat "$E2E_DIR/stderr")"
+[[ ! -e $E2E_DIR/report.prn ]] || fail "something was printed"
+
+# The compositor goes away: the program's own error path, not a hang, a
+# crash or a quiet end as if the window had been closed.
+start_wayland_app TAXAMETER_PRINTER="file:$E2E_DIR/report.prn"
+expect_row 7 8 "Stundensatz [z.B.: 69.50] "
+kill -KILL "$E2E_WESTON_PID"
+wait "$E2E_WESTON_PID" 2>/dev/null || true
+E2E_WESTON_PID=
+expect_display_lost "$WAYLAND_SOCKET_NAME"
+[[ ! -e $E2E_DIR/report.prn ]] || fail "something was printed"
+echo "PASS wayland"
