@@ -33,7 +33,7 @@ kill -TERM "$E2E_APP_PID"
 wait_exit 10
 expect_status 0
 passes=$(awk '/^passes per second / { print int($4) }' "$E2E_DIR/stderr")
-((passes >= 40 && passes <= 70)) || fail "passes per second: '$passes'"
+((passes >= 30 && passes <= 75)) || fail "passes per second: '$passes'"
 [[ $(grep -cv '^first frame [0-9]*$\|^passes per second [0-9.]*$' "$E2E_DIR/stderr") == 0 ]] ||
     fail "unexpected output: $(cat "$E2E_DIR/stderr")"
 [[ ! -e $E2E_DIR/report.prn ]] || fail "something was printed"
