@@ -32,7 +32,8 @@ std::uint64_t nextFrameStart(const FramePacer& pacer, std::uint64_t now) {
 }
 
 std::uint64_t idleWakeAt(const FramePacer& pacer, std::uint64_t now) {
-    return nextFrameStart(pacer, now + pacer.ticksPerSecond - std::min(pacer.frameTicks, pacer.ticksPerSecond));
+    // framePacer keeps a frame at most a second long.
+    return nextFrameStart(pacer, now + pacer.ticksPerSecond - pacer.frameTicks);
 }
 
 bool waitsOnlyForKey(WaitActivity& activity, std::uint64_t version) {
