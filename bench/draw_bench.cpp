@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "meter/flow.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "services/format/format.h"
 #include "services/screen/screen.h"
 

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "platform/frame_pacer.h"
-#include "platform/input_wait.h"
+#include "platform/common/frame_pacer.h"
+#include "platform/posix/input_wait.h"
 
 int main() {
     const taxameter::FramePacer pacer = taxameter::framePacer(1000000000, 60);

@@ -6,11 +6,11 @@
 #include "command_line.h"
 #include "meter/flow.h"
 #ifdef __EMSCRIPTEN__
-#include "platform/web_platform.h"
+#include "platform/web/web_platform.h"
 #else
-#include "platform/sdl_platform.h"
+#include "platform/desktop/sdl_platform.h"
 #endif
-#include "services/errors/program_end.h"
+#include "services/program_end/program_end.h"
 #include "services/services.h"
 
 int main(int argc, char** argv) {

@@ -39,7 +39,7 @@ def main():
     print("// 10^8 * 2^i for i = 0..9, each the nearest 80-bit extended value.")
     print("#include <array>")
     print()
-    print('#include "services/format/extended.h"')
+    print('#include "services/extended/extended.h"')
     print()
     print("namespace taxameter {")
     print()

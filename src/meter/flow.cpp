@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "meter/service_calls.h"
-#include "services/errors/program_end.h"
+#include "services/program_end/program_end.h"
 
 namespace taxameter {
 

@@ -20,10 +20,10 @@
 // services it links (tests/checks/service_layers_check.py).
 #include "platform/platform.h"
 #include "services/draw/draw.h"
-#include "services/errors/program_end.h"
+#include "services/program_end/program_end.h"
 #include "services/errors/run_time_error.h"
 #include "services/format/format.h"
-#include "services/keyboard/keyboard_state.h"
+#include "services/screen/keyboard_state.h"
 #include "services/printer/printer.h"
 #include "services/screen/console.h"
 #include "services/screen/screen_state.h"

@@ -6,9 +6,9 @@
 set -euo pipefail
 src=$1
 offenders=$(grep -rnE 'long double|[0-9.]L\b' --include='*.cpp' --include='*.h' "$src/meter" "$src/services" |
-  grep -v "^$src/services/format/extended.h:" | grep -v "^$src/services/format/portable_extended" || true)
+  grep -v "^$src/services/extended/" || true)
 if [[ -n $offenders ]]; then
-  echo "long double outside services/format/extended.h:" >&2
+  echo "long double outside services/extended/extended.h:" >&2
   echo "$offenders" >&2
   exit 1
 fi

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "meter/service_calls.h"
-#include "services/errors/program_end.h"
+#include "services/program_end/program_end.h"
 #include "services/errors/run_time_error.h"
 #include "services/format/checked_arithmetic.h"
 #include "services/text/text.h"

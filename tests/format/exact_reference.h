@@ -7,7 +7,7 @@
 
 #include <boost/multiprecision/cpp_int.hpp>
 
-#include "services/format/extended.h"
+#include "services/extended/extended.h"
 
 namespace taxameter::testing {
 

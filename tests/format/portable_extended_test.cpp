@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "services/format/portable_extended.h"
+#include "services/extended/portable_extended.h"
 
 namespace taxameter {
 namespace {

@@ -8,7 +8,7 @@
 // carry over between the two interpretations of each input, as they do
 // between the meter's strings.
 #include "fuzz_input.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "services/draw/draw.h"
 #include "services/screen/screen.h"
 #include "services/services.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "fuzz_input.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "services/keyboard/keyboard.h"
 #include "services/screen/screen.h"
 #include "services/services.h"

@@ -28,7 +28,7 @@
 
 #include "fuzz_input.h"
 #include "meter/flow.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "services/services.h"
 
 namespace {

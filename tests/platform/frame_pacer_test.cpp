@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/frame_pacer.h"
+#include "platform/common/frame_pacer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/input_wait.h"
+#include "platform/posix/input_wait.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/local_clock.h"
+#include "platform/posix/local_clock.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window_settings.h"
+#include "platform/common/window_settings.h"
 
 namespace taxameter::testing {
 namespace {

@@ -16,8 +16,8 @@
 #include <iterator>
 #include <string>
 
-#include "platform/cups_library.h"
-#include "platform/printer_ports.h"
+#include "platform/printing/cups_library.h"
+#include "platform/printing/printer_ports.h"
 
 namespace taxameter {
 namespace {

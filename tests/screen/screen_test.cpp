@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "services/services.h"
 #include "support/whole_run.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "meter/meter_state.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "services/services.h"
 
 namespace taxameter::testing {

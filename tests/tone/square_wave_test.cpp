@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "platform/square_wave.h"
+#include "platform/common/square_wave.h"
 
 namespace taxameter {
 namespace {

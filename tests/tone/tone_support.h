@@ -5,7 +5,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/recording_sound.h"
+#include "platform/headless/recording_sound.h"
 #include "services/tone/tone.h"
 
 namespace taxameter::testing {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The C++ host's calls into the page (platform/web_bridge.h). Everything
+// The C++ host's calls into the page (platform/web/web_bridge.h). Everything
 // that knows the page lives in page.js; these only move data across.
 mergeInto(LibraryManager.library, {
   web_nextKeyEvent: function (event) {

@@ -40,7 +40,7 @@ var taxameterPage = (function () {
     canvas.focus();
   });
 
-  // Keys: the names and numbers of KeyName in platform/key_mapping.h.
+  // Keys: the names and numbers of KeyName in platform/common/key_mapping.h.
   const named = {
     Enter: 1, Escape: 2, Backspace: 3, Tab: 4, Pause: 5, Cancel: 5, Home: 6, ArrowUp: 7, PageUp: 8,
     ArrowLeft: 9, ArrowRight: 10, End: 11, ArrowDown: 12, PageDown: 13, Insert: 14, Delete: 15,

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 #include "services/errors/run_time_error.h"
-#include "services/format/extended.h"
+#include "services/extended/extended.h"
 
 namespace taxameter {
 

@@ -4,7 +4,7 @@
 // shared core of decimalForm, numberToText and the template fields.
 #include <cstdint>
 
-#include "services/format/extended.h"
+#include "services/extended/extended.h"
 
 namespace taxameter {
 

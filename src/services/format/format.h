@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "services/text/text.h"
-#include "services/format/extended.h"
+#include "services/extended/extended.h"
 
 namespace taxameter {
 

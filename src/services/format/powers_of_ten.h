@@ -4,7 +4,7 @@
 // 10^8 * 2^i for i = 0..9, each the nearest 80-bit extended value.
 #include <array>
 
-#include "services/format/extended.h"
+#include "services/extended/extended.h"
 
 namespace taxameter {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "services/text/text.h"
-#include "services/format/extended.h"
+#include "services/extended/extended.h"
 
 namespace taxameter {
 

@@ -2,7 +2,7 @@
 #include "services/keyboard/keyboard.h"
 
 #include "services/errors/run_time_error.h"
-#include "services/keyboard/break_key.h"
+#include "services/break_key/break_key.h"
 #include "services/keyboard/key_wait.h"
 
 namespace taxameter {

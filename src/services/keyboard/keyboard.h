@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
-#include "services/format/extended.h"
+#include "services/extended/extended.h"
 #include "services/screen/console.h"
 #include "services/text/text.h"
 

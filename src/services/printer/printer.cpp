@@ -3,7 +3,7 @@
 
 #include "platform/printer_port.h"
 #include "services/errors/run_time_error.h"
-#include "services/keyboard/break_key.h"
+#include "services/break_key/break_key.h"
 
 namespace taxameter {
 

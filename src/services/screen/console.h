@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 #include "platform/platform.h"
-#include "services/keyboard/break_key.h"
-#include "services/keyboard/keyboard_state.h"
+#include "services/break_key/break_key.h"
+#include "services/screen/keyboard_state.h"
 #include "services/screen/screen_state.h"
 #include "services/tone/tone.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "services/errors/run_time_error.h"
-#include "services/keyboard/break_key.h"
+#include "services/break_key/break_key.h"
 #include "services/screen/font.h"
 
 namespace taxameter {

@@ -31,7 +31,7 @@ inline constexpr std::array<std::uint8_t, 16> defaultPalette = {0,  1,  2,  3,  
 struct ScreenState {
     ScreenMode mode = ScreenMode::text80x25;
     // The run has shown the graphics screen: a window that the error report
-    // appears in (services/errors/error_screen.h).
+    // appears in (services/program_end/error_screen.h).
     bool graphicsUsed = false;
     std::array<std::uint8_t, screenWidth * screenHeight> pixels{};
     std::array<std::uint8_t, 16> palette = defaultPalette;

@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "platform/common/frame_blit.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "platform/platform.h"
+
+namespace taxameter {
+
+Letterbox letterboxFor(int windowWidth, int windowHeight) {
+    Letterbox box;
+    box.scale = std::max(1, std::min(windowWidth / planeWidth, windowHeight / planeHeight));
+    box.left = std::max(0, (windowWidth - planeWidth * box.scale) / 2);
+    box.top = std::max(0, (windowHeight - planeHeight * box.scale) / 2);
+    box.width = std::max(0, std::min(planeWidth * box.scale, windowWidth - box.left));
+    box.height = std::max(0, std::min(planeHeight * box.scale, windowHeight - box.top));
+    return box;
+}
+
+PixelRect windowRectOf(const Letterbox& box, const PixelRect& rect) {
+    const auto along = [&](int from, int to, int covered, int origin, int& first, int& end) {
+        first = std::min(covered, std::max(0, from) * box.scale);
+        end = std::max(first, std::min(covered, to * box.scale));
+        first += origin;
+        end += origin;
+    };
+    PixelRect window;
+    along(rect.left, rect.right, box.width, box.left, window.left, window.right);
+    along(rect.top, rect.bottom, box.height, box.top, window.top, window.bottom);
+    return window;
+}
+
+namespace {
+
+// The first and one past the last column in which a row differs; first ==
+// end when it does not.
+void changedColumns(const std::uint8_t* shown, const std::uint8_t* current, int& first, int& end) {
+    if (std::memcmp(shown, current, planeWidth) == 0) {
+        first = end = 0;
+        return;
+    }
+    first = 0;
+    while (shown[first] == current[first]) ++first;
+    end = planeWidth;
+    while (shown[end - 1] == current[end - 1]) --end;
+}
+
+}  // namespace
+
+int changedRects(const std::uint8_t* shown, const std::uint8_t* current, PixelRect* rects, int limit) {
+    int count = 0;
+    for (int y = 0; y < planeHeight; ++y) {
+        const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * planeWidth;
+        int first = 0;
+        int end = 0;
+        changedColumns(shown + at, current + at, first, end);
+        if (first == end) continue;
+        PixelRect* last = count > 0 ? &rects[count - 1] : nullptr;
+        if (last != nullptr && (y - last->bottom < joinGap || count == limit)) {
+            last->left = std::min(last->left, first);
+            last->right = std::max(last->right, end);
+            last->bottom = y + 1;
+        } else {
+            rects[count++] = PixelRect{first, y, end, y + 1};
+        }
+    }
+    return count;
+}
+
+void blitRect(const std::uint8_t* plane, const std::uint32_t (&colours)[16], const Letterbox& box,
+              const PixelTarget& target, const PixelRect& rect) {
+    const PixelRect window = windowRectOf(box, rect);
+    const int bytesPerPixel = target.bytesPerPixel;
+    for (int y = window.top - box.top; y < window.bottom - box.top; ++y) {
+        std::uint8_t* row = target.pixels + static_cast<std::ptrdiff_t>(box.top + y) * target.pitch +
+                            static_cast<std::ptrdiff_t>(box.left) * bytesPerPixel;
+        const std::uint8_t* source = plane + static_cast<std::ptrdiff_t>(y / box.scale) * planeWidth;
+        // Each plane pixel once, repeated `scale` times: no division per
+        // pixel, and a plain store on the usual 32-bit surface. The first
+        // plane pixel may be cut by the rectangle's edge.
+        const int end = window.right - box.left;
+        int x = window.left - box.left;
+        source += x / box.scale;
+        for (int repeat = x % box.scale; x < end; ++source, repeat = 0) {
+            const std::uint32_t colour = colours[*source & 15];
+            for (; repeat < box.scale && x < end; ++repeat, ++x) {
+                std::uint8_t* pixel = row + static_cast<std::ptrdiff_t>(x) * bytesPerPixel;
+                if (bytesPerPixel == 4) {
+                    std::memcpy(pixel, &colour, sizeof colour);
+                } else {
+                    // A narrower format: the first bytes of the mapped
+                    // value, its low bytes on a little-endian machine.
+                    std::memcpy(pixel, &colour, static_cast<std::size_t>(bytesPerPixel));
+                }
+            }
+        }
+    }
+}
+
+}  // namespace taxameter

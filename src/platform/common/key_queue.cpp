@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "platform/common/key_queue.h"
+
+#include <utility>
+
+namespace taxameter {
+
+KeyAction queueKeyPress(KeyQueue& queue, KeyName name, KeyModifiers modifiers) {
+    const MappedKey mapped = mapKeyPress(name, modifiers);
+    queue.dropNextText = mapped.action == KeyAction::deliverForText;
+    switch (mapped.action) {
+        case KeyAction::deliver:
+        case KeyAction::deliverForText:
+            queue.keys.push_back(mapped.key);
+            break;
+        case KeyAction::breakKey:
+            queue.breakPressed = true;
+            break;
+        case KeyAction::toggleFullscreen:
+        case KeyAction::none:
+            break;
+    }
+    return mapped.action;
+}
+
+void queueTextInput(KeyQueue& queue, std::string_view utf8) {
+    if (std::exchange(queue.dropNextText, false)) return;
+    if (const auto key = mapTextInput(utf8)) queue.keys.push_back(*key);
+}
+
+HostKey takeKey(KeyQueue& queue) {
+    const HostKey key = queue.keys.front();
+    queue.keys.pop_front();
+    return key;
+}
+
+void discardKeys(KeyQueue& queue) { queue.keys.clear(); }
+
+bool takeBreak(KeyQueue& queue) { return std::exchange(queue.breakPressed, false); }
+
+}  // namespace taxameter

@@ -1,0 +1,489 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "platform/desktop/sdl_platform.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "platform/common/cp437.h"
+#include "platform/common/frame_blit.h"
+#include "platform/common/frame_pacer.h"
+#include "platform/common/frame_present.h"
+#include "platform/common/key_queue.h"
+#include "platform/common/window_settings.h"
+#include "platform/common/window_title.h"
+#include "platform/desktop/display_loss.h"
+#include "platform/desktop/sdl_audio.h"
+#include "platform/desktop/sdl_connection.h"
+#include "platform/desktop/sdl_key_names.h"
+#include "platform/desktop/wait_trace.h"
+#include "platform/desktop/window_icon.h"
+#include "platform/desktop/x11_window.h"
+#include "platform/ega_colour.h"
+#include "platform/posix/input_wait.h"
+#include "platform/posix/local_clock.h"
+#include "platform/posix/quiet_stderr.h"
+#include "platform/posix/signals.h"
+#include "platform/printing/printer_ports.h"
+
+namespace taxameter {
+
+namespace {
+
+constexpr int defaultRefreshHz = 60;
+
+}  // namespace
+
+struct SdlPlatform::Impl {
+    WindowSettings settings = windowSettingsFromEnvironment();
+    SDL_Window* window = nullptr;
+    bool fullscreen = false;
+    // Without a window manager full screen is a window that covers the
+    // display; `windowed` is where the window was before.
+    bool windowManager = true;
+    SDL_Rect windowed{};
+    std::string caption;  // code page 437, after the program's name
+    KeyQueue keys;
+    bool closed = false;
+    bool repaint = false;
+    std::uint64_t presentedVersion = 0;
+    FramePacer pacer;  // on monotonicNanoseconds
+    // The picture as last sent to the window, so that a present sends only
+    // the rows that changed; anything that may have spoilt the window's
+    // copy (expose, resize, full screen, a new surface) sends all of it.
+    ShownPicture shown;
+    SDL_Surface* shownSurface = nullptr;
+    int shownWidth = 0;
+    int shownHeight = 0;
+    // Waiting on the display connection: events are read from it only when
+    // it has data, when the X library may hold some it read while
+    // presenting, and once a second (SDL's own upkeep, such as keeping the
+    // screen saver off).
+    DisplayConnection connection;
+    bool readPending = false;
+    std::uint64_t readSecond = 0;
+    // The frame of the grid in which the connection was last looked at: a
+    // pass looks once, as its wait ends; a look between passes would find
+    // what the next wait finds at once anyway.
+    std::uint64_t lookedFrame = 0;
+    // Waits that only repeat the last one's question for a key sleep about
+    // a second at a time.
+    WaitActivity activity;
+    LocalClock clock;
+    std::unique_ptr<PrinterPort> printer;
+    SdlAudio audio;
+    WaitTrace trace = waitTraceFromEnvironment();
+
+    void handle(const SDL_Event& event);
+    void drainEvents();
+    void dispatchTaken();
+    void readConnection();
+    void takeArrived();
+    bool waitEnds() const;
+    void sleepUntilNextFrame(const FrameView& frame, bool onlyForKey);
+    void presentIfDue(const FrameView& frame);
+    void paint(const FrameView& frame);
+    void setFullscreen(bool on);
+    void showCaption();
+};
+
+void SdlPlatform::Impl::handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            closed = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                repaint = true;
+            }
+            break;
+        case SDL_KEYDOWN: {
+            const Uint16 mod = event.key.keysym.mod;
+            const KeyModifiers modifiers{(mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0, (mod & KMOD_ALT) != 0,
+                                         (mod & KMOD_NUM) != 0};
+            if (queueKeyPress(keys, keyNameOfSdl(event.key.keysym.sym), modifiers) == KeyAction::toggleFullscreen) {
+                setFullscreen(!fullscreen);
+            }
+            break;
+        }
+        case SDL_TEXTINPUT:
+            queueTextInput(keys, event.text.text);
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlPlatform::Impl::drainEvents() {
+    if (window == nullptr || !displayLoss().empty()) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) handle(event);
+}
+
+// The events SDL has taken already; reads nothing.
+void SdlPlatform::Impl::dispatchTaken() {
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event);
+}
+
+void SdlPlatform::Impl::readConnection() {
+    SDL_PumpEvents();
+    dispatchTaken();
+    readPending = false;
+    readSecond = monotonicNanoseconds() / 1000000000;
+}
+
+// Takes what has arrived without waiting, looking at the connection at
+// most once a frame. With no connection to look at, SDL reads for itself,
+// as it always does.
+void SdlPlatform::Impl::takeArrived() {
+    if (window == nullptr || !displayLoss().empty()) return;
+    if (connection.kind == DisplayConnection::Kind::none) {
+        drainEvents();
+        return;
+    }
+    const std::uint64_t frame = monotonicNanoseconds() / pacer.frameTicks;
+    bool read = readPending || eventsAlreadyRead(connection);
+    if (!read && frame != lookedFrame) {
+        lookedFrame = frame;
+        read = waitForInput(connection.descriptor, 0).connection;
+    }
+    if (read) {
+        readConnection();
+    } else {
+        dispatchTaken();
+    }
+}
+
+// What ends a wait before the frame boundary. Not the break key: it is
+// seen at the next key read or text output, and the pause's wait for a key
+// makes neither.
+bool SdlPlatform::Impl::waitEnds() const {
+    return !keys.keys.empty() || closed || quitSignalled() || !displayLoss().empty();
+}
+
+// Sleeps in the display connection until the next frame boundary (a wait
+// only for a key: about a second); events that arrive meanwhile are taken
+// at once, and a key, a close or a signal ends the sleep. Other events (an
+// expose, the mouse) are handled and the sleep goes on, so a loop of waits
+// makes one pass per display frame.
+void SdlPlatform::Impl::sleepUntilNextFrame(const FrameView& frame, bool onlyForKey) {
+    const std::uint64_t start = monotonicNanoseconds();
+    const std::uint64_t boundary = onlyForKey ? idleWakeAt(pacer, start) : nextFrameStart(pacer, start);
+    for (;;) {
+        if (waitEnds()) return;
+        if (readPending || eventsAlreadyRead(connection)) {
+            readConnection();
+            presentIfDue(frame);
+            continue;
+        }
+        const std::uint64_t now = monotonicNanoseconds();
+        // A clock that went back ends the sleep too.
+        if (now >= boundary || now < start) break;
+        // A picture held back by the last present goes out as soon as it may.
+        std::uint64_t until = boundary;
+        if (frame.version != presentedVersion && !presentAllowed(pacer, now)) {
+            until = std::min(until, nextPresentAllowed(pacer));
+        }
+        const InputReady ready = waitForInput(connection.descriptor, static_cast<std::int64_t>(until - now));
+        lookedFrame = monotonicNanoseconds() / pacer.frameTicks;
+        if (ready.wokenUp) return;
+        if (ready.connection) readConnection();
+        presentIfDue(frame);
+    }
+    // Wayland repeats held keys in SDL itself, so SDL is asked on every
+    // frame there; elsewhere once a second is enough for its upkeep.
+    if (connection.kind == DisplayConnection::Kind::wayland ||
+        monotonicNanoseconds() / 1000000000 != readSecond) {
+        readConnection();
+    }
+}
+
+// With a window manager SDL's full screen asks it to cover the display.
+// Without one nobody would: the window itself moves to the display's corner
+// and takes its size, and goes back when full screen ends.
+void SdlPlatform::Impl::setFullscreen(bool on) {
+    fullscreen = on;
+    repaint = true;
+    if (windowManager) {
+        SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        return;
+    }
+    if (on) {
+        SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+        SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &display) != 0) return;
+        SDL_SetWindowPosition(window, display.x, display.y);
+        SDL_SetWindowSize(window, display.w, display.h);
+    } else {
+        SDL_SetWindowSize(window, windowed.w, windowed.h);
+        SDL_SetWindowPosition(window, windowed.x, windowed.y);
+    }
+}
+
+void SdlPlatform::Impl::showCaption() {
+    if (window == nullptr || !displayLoss().empty()) return;
+    const WindowTitle title = windowTitleFor(caption);
+    setWindowNames(window, title.utf8, title.latin1);
+}
+
+// The plane through the palette into the window surface, letterboxed: all
+// of it when the window's copy may be spoilt, else the rectangles that
+// changed since the last present.
+void SdlPlatform::Impl::paint(const FrameView& frame) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr) return;
+    if (repaint || !pacer.presentedOnce || surface != shownSurface || surface->w != shownWidth || surface->h != shownHeight) {
+        shown.valid = false;
+    }
+    const FrameUpdate update = frameUpdate(shown, frame);
+    if (update.count == 0) return;
+    std::uint32_t colours[16];
+    paletteColours(frame.palette, colours,
+                   [surface](Rgb rgb) { return SDL_MapRGB(surface->format, rgb.r, rgb.g, rgb.b); });
+    const Letterbox box = letterboxFor(surface->w, surface->h);
+    SDL_LockSurface(surface);
+    if (update.whole && (box.left > 0 || box.top > 0)) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    }
+    blitUpdate(update, frame, colours, box,
+               PixelTarget{static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->format->BytesPerPixel});
+    SDL_UnlockSurface(surface);
+    if (update.whole) {
+        SDL_UpdateWindowSurface(window);
+    } else {
+        SDL_Rect sent[maxChangedRects];
+        for (int k = 0; k < update.count; ++k) {
+            const PixelRect rect = windowRectOf(box, update.rects[k]);
+            sent[k] = SDL_Rect{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+        }
+        SDL_UpdateWindowSurfaceRects(window, sent, update.count);
+    }
+    noteShown(shown, frame, update);
+    shownSurface = surface;
+    shownWidth = surface->w;
+    shownHeight = surface->h;
+    // Presenting waits for the server's answer, and the X library keeps the
+    // events that came with it where the connection no longer shows them.
+    readPending = true;
+}
+
+void SdlPlatform::Impl::presentIfDue(const FrameView& frame) {
+    if (window == nullptr || !displayLoss().empty()) return;
+    const bool changed = !pacer.presentedOnce || frame.version != presentedVersion;
+    if (!changed && !repaint) return;
+    const std::uint64_t now = monotonicNanoseconds();
+    if (!presentAllowed(pacer, now)) return;
+    paint(frame);
+    if (!pacer.presentedOnce) traceFirstFrame(trace);
+    presentedVersion = frame.version;
+    repaint = false;
+    notePresent(pacer, now);
+}
+
+SdlPlatform::SdlPlatform() : impl_(std::make_unique<Impl>()) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    installSignalHandlers();
+    impl_->pacer = framePacer(1000000000, defaultRefreshHz);
+}
+
+SdlPlatform::~SdlPlatform() {
+    closeGraphics();
+    // SDL_Quit would close SDL's connections to a display that is gone.
+    if (displayLoss().empty()) SDL_Quit();
+}
+
+bool SdlPlatform::openGraphics(std::string& whyNot) {
+    Impl& p = *impl_;
+    if (p.window != nullptr) return true;
+    // Without a display, the Wayland client library complains of its own.
+    if (const QuietStandardError quiet; SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        whyNot = std::string("no display available (") + SDL_GetError() + ")";
+        return false;
+    }
+    // With no display SDL falls back to drivers that draw into memory only;
+    // a window nobody can see is no display, unless asked for by name.
+    const char* requested = std::getenv("SDL_VIDEODRIVER");
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    if ((requested == nullptr || *requested == '\0') && (driver == "offscreen" || driver == "dummy")) {
+        whyNot = "no display available (neither DISPLAY nor WAYLAND_DISPLAY reaches a display)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    // The window's surface is the driver's own where it has one (X11: no
+    // renderer, no GPU); SDL's Wayland driver has none and gives no surface
+    // at all unless a renderer's texture may stand in.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, driver == "wayland" ? "1" : "0");
+    // The window appears centred on the first display.
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{};
+    const int scale = windowScaleFor(p.settings, usable.w, usable.h);
+    if (!p.settings.problems.empty()) {
+        writeTerminal(p.settings.problems);
+        p.settings.problems.clear();
+    }
+    const WindowTitle title = windowTitleFor(p.caption);
+    p.window = SDL_CreateWindow(title.utf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                planeWidth * scale, planeHeight * scale, SDL_WINDOW_RESIZABLE);
+    if (p.window == nullptr) {
+        whyNot = std::string("cannot open the window (") + SDL_GetError() + ")";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    // SDL only reads the pixels while setting the icon.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(windowIconPixels.data()), windowIconSize, windowIconSize, 32,
+        windowIconSize * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (icon != nullptr) {
+        SDL_SetWindowIcon(p.window, icon);
+        SDL_FreeSurface(icon);
+    }
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(p.window), &mode) == 0 && mode.refresh_rate > 0) {
+        p.pacer = framePacer(1000000000, mode.refresh_rate);
+    }
+    watchDisplayConnection(p.window);
+    p.showCaption();
+    p.windowManager = windowManagerRuns(p.window);
+    p.fullscreen = false;
+    if (p.settings.fullscreen) p.setFullscreen(true);
+    SDL_StartTextInput();
+    p.pacer.presentedOnce = false;
+    p.connection = displayConnectionOf(p.window);
+    p.readPending = true;
+    p.activity = WaitActivity{};
+    restartTrace(p.trace);
+    return true;
+}
+
+void SdlPlatform::closeGraphics() {
+    Impl& p = *impl_;
+    if (p.window == nullptr) return;
+    traceWindowClosed(p.trace);
+    // A display that went away since the connection was last read (a quit
+    // request ends the waits before they read) shows only when it is read:
+    // read what is there first, for closing the window of a dead display
+    // waits in SDL for an answer that never comes.
+    if (displayLoss().empty() && p.connection.kind != DisplayConnection::Kind::none &&
+        waitForInput(p.connection.descriptor, 0).connection) {
+        p.readConnection();
+    }
+    if (!displayLoss().empty()) {
+        p.window = nullptr;  // gone with its display
+        return;
+    }
+    forgetDisplayConnection();
+    SDL_StopTextInput();
+    SDL_DestroyWindow(p.window);
+    p.window = nullptr;
+    p.connection = DisplayConnection{};
+    p.shownSurface = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlPlatform::writeTerminal(std::string_view cp437) {
+    const std::string text = cp437ToUtf8(cp437);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+void SdlPlatform::setCaption(std::string_view cp437) {
+    if (impl_->caption == cp437) return;
+    impl_->caption = cp437;
+    impl_->showCaption();
+}
+
+void SdlPlatform::pump(const FrameView& frame) {
+    impl_->takeArrived();
+    impl_->presentIfDue(frame);
+}
+
+void SdlPlatform::waitForEvent(const FrameView& frame) {
+    Impl& p = *impl_;
+    if (p.window == nullptr) return;
+    // Wayland repeats held keys in SDL itself, on frames.
+    const bool onlyForKey =
+        p.connection.kind == DisplayConnection::Kind::x11 && waitsOnlyForKey(p.activity, frame.version);
+    traceWait(p.trace, monotonicNanoseconds(), onlyForKey);
+    if (p.connection.kind != DisplayConnection::Kind::none) {
+        // What arrives from here on ends the sleep at once.
+        p.dispatchTaken();
+        p.presentIfDue(frame);
+        p.sleepUntilNextFrame(frame, onlyForKey);
+        p.presentIfDue(frame);
+        return;
+    }
+    p.drainEvents();
+    p.presentIfDue(frame);
+    if (p.waitEnds()) return;
+    // A host without a connection to wait on sleeps until the next display
+    // frame begins. A plain sleep, not SDL_WaitEventTimeout: while that
+    // waits, every event it takes sends a wake-up through a second X
+    // connection, and a wake-up that reaches the server after the window is
+    // gone fails with BadWindow, which makes Xlib end the process.
+    const std::uint64_t now = monotonicNanoseconds();
+    SDL_Delay(static_cast<Uint32>(sleepMilliseconds(p.pacer, now, nextFrameStart(p.pacer, now))));
+    p.drainEvents();
+    p.presentIfDue(frame);
+}
+
+// Only the events already taken count: pump and the waits take what
+// arrives, and every key service calls one of them before it asks.
+bool SdlPlatform::keyWaiting() {
+    if (impl_->connection.kind == DisplayConnection::Kind::none) impl_->drainEvents();
+    return !impl_->keys.keys.empty();
+}
+
+HostKey SdlPlatform::takeKey() {
+    impl_->activity.keyTaken = true;
+    return taxameter::takeKey(impl_->keys);
+}
+
+void SdlPlatform::discardKeys() {
+    impl_->takeArrived();
+    taxameter::discardKeys(impl_->keys);
+}
+
+// Only the events already taken count: every text output asks, a dozen
+// times a pass, and each drain costs a read of the X connection. pump and
+// the waits take events at least once a pass, so a break is still seen at
+// the next text output or key read after it arrived.
+bool SdlPlatform::takeBreak() { return taxameter::takeBreak(impl_->keys); }
+
+bool SdlPlatform::quitRequested() { return impl_->closed || quitSignalled(); }
+
+std::string SdlPlatform::displayLost() { return displayLoss(); }
+
+ClockReading SdlPlatform::timeOfDay() {
+    impl_->activity.clockRead = true;
+    return localTimeOfDay(impl_->clock);
+}
+
+PrinterPort& SdlPlatform::printerPort() {
+    Impl& p = *impl_;
+    if (!p.printer) {
+        // While a port waits for its printer, the window's events are still
+        // taken, so that the close button ends a run that waits to print.
+        PortWaits waits;
+        waits.quitRequested = [&p] {
+            p.drainEvents();
+            return p.closed || quitSignalled();
+        };
+        p.printer = openConfiguredPrinterPort(std::move(waits));
+    }
+    return *p.printer;
+}
+
+SoundOutput& SdlPlatform::sound() { return impl_->audio; }
+
+}  // namespace taxameter

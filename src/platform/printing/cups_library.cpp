@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "platform/printing/cups_library.h"
+
+#include <dlfcn.h>
+
+namespace taxameter {
+
+namespace {
+
+// Takes `name` from `handle` into `slot`; false with the loader's reason
+// in `failure` when the library has no such function.
+template <typename Function>
+bool take(void* handle, const char* name, Function& slot, std::string& failure) {
+    ::dlerror();
+    void* address = ::dlsym(handle, name);
+    if (const char* error = ::dlerror(); error != nullptr || address == nullptr) {
+        failure = error != nullptr ? error : std::string(name) + " is null";
+        return false;
+    }
+    slot = reinterpret_cast<Function>(address);
+    return true;
+}
+
+CupsLibrary cannotLoad(const char* file, const std::string& reason) {
+    CupsLibrary library;
+    library.failure = std::string(file) + " cannot be loaded (" + reason + ")";
+    return library;
+}
+
+}  // namespace
+
+CupsLibrary loadCupsLibrary(const char* file) {
+    void* handle = ::dlopen(file, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        const char* error = ::dlerror();
+        return cannotLoad(file, error != nullptr ? error : "no reason given");
+    }
+    CupsLibrary library;
+    std::string reason;
+    // The member's name is the function's name in the library.
+#define TAXAMETER_TAKE(function) take(handle, #function, library.function, reason)
+    const bool complete =
+        TAXAMETER_TAKE(cupsSetPasswordCB2) && TAXAMETER_TAKE(cupsServer) && TAXAMETER_TAKE(ippPort) &&
+        TAXAMETER_TAKE(cupsEncryption) && TAXAMETER_TAKE(httpConnect2) && TAXAMETER_TAKE(httpSetTimeout) &&
+        TAXAMETER_TAKE(httpClose) && TAXAMETER_TAKE(cupsLastErrorString) && TAXAMETER_TAKE(ippNewRequest) &&
+        TAXAMETER_TAKE(cupsDoRequest) && TAXAMETER_TAKE(ippDelete) && TAXAMETER_TAKE(cupsGetNamedDest) &&
+        TAXAMETER_TAKE(cupsFreeDests) && TAXAMETER_TAKE(cupsCreateJob) && TAXAMETER_TAKE(cupsStartDocument) &&
+        TAXAMETER_TAKE(cupsWriteRequestData) && TAXAMETER_TAKE(cupsFinishDocument) && TAXAMETER_TAKE(cupsCancelJob2);
+#undef TAXAMETER_TAKE
+    if (!complete) {
+        // Not the library we need: nothing of it is used.
+        ::dlclose(handle);
+        return cannotLoad(file, reason);
+    }
+    return library;
+}
+
+const CupsLibrary& cupsLibrary() {
+    static const CupsLibrary library = loadCupsLibrary(cupsLibraryFile);
+    return library;
+}
+
+}  // namespace taxameter

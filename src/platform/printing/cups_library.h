@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+// libcups, loaded only when a run prints through CUPS. Linked at start-up it
+// would bring a dozen libraries (TLS, Kerberos, service discovery) into
+// every run, whose start-up code and relocations cost memory in runs that
+// never print. The header stays the source of the functions' types.
+#include <cups/cups.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/printing/printer_ports.h"
+
+namespace taxameter {
+
+inline constexpr const char* cupsLibraryFile = "libcups.so.2";
+
+// The functions the CUPS port calls, taken from the loaded library. Either
+// every pointer is set and `failure` is empty, or `failure` says why not.
+struct CupsLibrary {
+    std::string failure;
+    decltype(&::cupsSetPasswordCB2) cupsSetPasswordCB2 = nullptr;
+    decltype(&::cupsServer) cupsServer = nullptr;
+    decltype(&::ippPort) ippPort = nullptr;
+    decltype(&::cupsEncryption) cupsEncryption = nullptr;
+    decltype(&::httpConnect2) httpConnect2 = nullptr;
+    decltype(&::httpSetTimeout) httpSetTimeout = nullptr;
+    decltype(&::httpClose) httpClose = nullptr;
+    decltype(&::cupsLastErrorString) cupsLastErrorString = nullptr;
+    decltype(&::ippNewRequest) ippNewRequest = nullptr;
+    decltype(&::cupsDoRequest) cupsDoRequest = nullptr;
+    decltype(&::ippDelete) ippDelete = nullptr;
+    decltype(&::cupsGetNamedDest) cupsGetNamedDest = nullptr;
+    decltype(&::cupsFreeDests) cupsFreeDests = nullptr;
+    decltype(&::cupsCreateJob) cupsCreateJob = nullptr;
+    decltype(&::cupsStartDocument) cupsStartDocument = nullptr;
+    decltype(&::cupsWriteRequestData) cupsWriteRequestData = nullptr;
+    decltype(&::cupsFinishDocument) cupsFinishDocument = nullptr;
+    decltype(&::cupsCancelJob2) cupsCancelJob2 = nullptr;
+
+    bool loaded() const { return failure.empty(); }
+};
+
+// Loads the library `file` (a name for dlopen) and takes every function
+// from it; a library loaded so is never unloaded. A file that cannot be
+// loaded or lacks a function gives the failure
+// "FILE cannot be loaded (the loader's reason)".
+CupsLibrary loadCupsLibrary(const char* file);
+
+// libcups.so.2, loaded at the first call; every later call gives the same.
+const CupsLibrary& cupsLibrary();
+
+using CupsLibraryLoader = const CupsLibrary& (*)();
+
+// makeCupsPort with the library from `load`, asked when the first job
+// begins (tests give one that fails).
+std::unique_ptr<PrinterPort> makeCupsPort(std::string queue, PortWaits waits, CupsLibraryLoader load);
+
+}  // namespace taxameter

@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "services/program_end/program_end.h"
+
+#include <new>
+
+#include "platform/printer_port.h"
+#include "services/program_end/error_screen.h"
+#include "services/printer/printer.h"
+#include "services/screen/screen.h"
+
+namespace taxameter {
+
+namespace {
+
+void restoreDisplay(Console console) {
+    ScreenState& screen = console.screen;
+    screen.palette = defaultPalette;
+    if (screen.mode == ScreenMode::graphics640x480) {
+        console.host.closeGraphics();
+        screen.mode = ScreenMode::text80x25;
+        screen.cursorRow = 1;
+        screen.cursorColumn = 1;
+        screen.wrapPending = false;
+    }
+}
+
+bool isPrinterError(std::uint8_t number) {
+    return number == errorNumber::printerTimeOut || number == errorNumber::printerOutOfPaper ||
+           number == errorNumber::printerIoError;
+}
+
+// Before a printer error's report: which printer failed, and why.
+void writePrinterFailure(Platform& host) {
+    const std::string failure = host.printerPort().failure();
+    if (!failure.empty()) host.writeTerminal("taxameter: " + failure + "\n");
+}
+
+// The report line on the terminal and in the window.
+void writeReport(ProgramEndAccess end, std::span<const Text> unprinted) {
+    const std::string line = errorReportLine(end.errors.number, end.errors.location);
+    end.console.host.writeTerminal(line + "\n");
+    showErrorScreen(end.console, line, unprinted);
+}
+
+}  // namespace
+
+int endProgram(ProgramEndAccess end, std::span<const Text> unprinted) {
+    Platform& host = end.console.host;
+    finishTones(end.console.tones);
+    restoreDisplay(end.console);
+    // A spooled report is only confirmed when its job is finished. A job
+    // that fails then has lost the report: that must not pass for a normal
+    // end. After an error report, the first error stands.
+    const std::uint8_t lost = printerErrorNumber(host.printerPort().finish());
+    if (lost != 0 && end.errors.number == 0) {
+        end.errors.number = lost;
+        writePrinterFailure(host);
+        writeReport(end, unprinted);
+        return lost;
+    }
+    return 0;
+}
+
+std::string errorReportLine(std::uint8_t number, std::uint32_t location) {
+    std::string line = "Error " + std::to_string(number);
+    if (location != 0) line += " at pgm-ctr: " + std::to_string(location);
+    return line;
+}
+
+int reportError(ProgramEndAccess end, std::uint8_t raised, std::span<const Text> unprinted) {
+    RunTimeError& errors = end.errors;
+    errors.number = errors.pendingNumber != 0 ? errors.pendingNumber : raised;
+    errors.pendingNumber = 0;
+    // The window, if there is one, stays for the error screen.
+    end.console.screen.palette = defaultPalette;
+    finishTones(end.console.tones);
+    if (isPrinterError(errors.number)) writePrinterFailure(end.console.host);
+    writeReport(end, unprinted);
+    endProgram(end);
+    return errors.number;
+}
+
+std::optional<std::string> startUpChecks(std::size_t bytesNeeded) {
+    // The host's operating system always qualifies, and the processor checks
+    // do not apply: the arithmetic needs no coprocessor. What is left is the
+    // memory for the string space and the screen.
+    void* memory = ::operator new(bytesNeeded, std::nothrow);
+    if (memory == nullptr) return std::string("Program too big");
+    ::operator delete(memory);
+    return std::nullopt;
+}
+
+}  // namespace taxameter
