@@ -3,7 +3,7 @@
 // carries its size in a header in front of it, so that every form of delete
 // can take it off the count. The counters are atomics: the tone player may
 // allocate on its own thread.
-#include "longrun/allocation_count.h"
+#include "unit/meter/allocation_count.h"
 
 #include <atomic>
 #include <cstddef>

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "longrun/allocation_count.h"
+#include "unit/meter/allocation_count.h"
 #include "meter/flow.h"
 #include "services/format/format.h"
 #include "services/keyboard/keyboard.h"

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/common/frame_present.h"
+
+namespace taxameter::testing {
+namespace {
+
+struct Frame {
+    std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(planeWidth * planeHeight, 0);
+    std::array<std::uint8_t, 16> palette{0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+    FrameView view() const { return FrameView{pixels.data(), palette.data(), 1}; }
+};
+
+TEST(FramePresent, SendsAllFirstThenOnlyTheRunsOfRowsThatChanged) {
+    Frame frame;
+    ShownPicture shown;
+    FrameUpdate update = frameUpdate(shown, frame.view());
+    ASSERT_TRUE(update.whole);
+    ASSERT_EQ(update.count, 1);
+    noteShown(shown, frame.view(), update);
+    EXPECT_EQ(frameUpdate(shown, frame.view()).count, 0) << "nothing changed, nothing goes out";
+
+    // The clock's and the amount's digits change far apart: two rectangles,
+    // each as wide as its changes.
+    frame.pixels[100 * planeWidth + 30] = 9;
+    frame.pixels[101 * planeWidth + 40] = 9;
+    frame.pixels[400 * planeWidth + 600] = 12;
+    update = frameUpdate(shown, frame.view());
+    EXPECT_FALSE(update.whole);
+    ASSERT_EQ(update.count, 2);
+    EXPECT_EQ(update.rects[0].top, 100);
+    EXPECT_EQ(update.rects[0].bottom, 102);
+    EXPECT_EQ(update.rects[0].left, 30);
+    EXPECT_EQ(update.rects[0].right, 41);
+    EXPECT_EQ(update.rects[1].top, 400);
+    EXPECT_EQ(update.rects[1].left, 600);
+    noteShown(shown, frame.view(), update);
+    EXPECT_EQ(frameUpdate(shown, frame.view()).count, 0) << "what was sent is what is shown";
+    EXPECT_EQ(shown.pixels[400 * planeWidth + 600], 12);
+}
+
+TEST(FramePresent, APaletteChangeOrASpoiltCopySendsAll) {
+    Frame frame;
+    ShownPicture shown;
+    noteShown(shown, frame.view(), frameUpdate(shown, frame.view()));
+    frame.palette[3] = 21;
+    EXPECT_TRUE(frameUpdate(shown, frame.view()).whole);
+    noteShown(shown, frame.view(), frameUpdate(shown, frame.view()));
+    shown.valid = false;  // an expose
+    EXPECT_TRUE(frameUpdate(shown, frame.view()).whole);
+}
+
+TEST(FramePresent, BlitsOnlyTheUpdatesRectanglesThroughThePalette) {
+    Frame frame;
+    ShownPicture shown;
+    noteShown(shown, frame.view(), frameUpdate(shown, frame.view()));
+    frame.pixels[2 * planeWidth + 5] = 6;
+    const FrameUpdate update = frameUpdate(shown, frame.view());
+    std::uint32_t colours[16];
+    paletteColours(frame.palette.data(), colours,
+                   [](Rgb rgb) { return std::uint32_t{rgb.r} << 16 | std::uint32_t{rgb.g} << 8 | rgb.b; });
+    EXPECT_EQ(colours[6], 0xAA5500U) << "colour 20 is brown";
+    std::vector<std::uint32_t> window(planeWidth * planeHeight, 0xDEADBEEF);
+    blitUpdate(update, frame.view(), colours, letterboxFor(planeWidth, planeHeight),
+               PixelTarget{reinterpret_cast<std::uint8_t*>(window.data()), planeWidth * 4, 4});
+    EXPECT_EQ(window[2 * planeWidth + 5], 0xAA5500U);
+    EXPECT_EQ(window[300 * planeWidth + 5], 0xDEADBEEFU) << "rows that did not change are not written";
+}
+
+}  // namespace
+}  // namespace taxameter::testing
