@@ -2,7 +2,8 @@
 #pragma once
 // The host: everything the services need of the machine they run on. The
 // services see only this interface; main.cpp chooses the implementation
-// (an SDL2 window, or the headless host of the tests).
+// (the desktop's SDL2 window, or the browser page); the tests make the
+// headless host.
 //
 // The interface is frame-shaped: the services keep the pixel plane and the
 // palette in memory and hand a view of them to pump/waitForEvent, which
