@@ -50,7 +50,8 @@ test('the worked example: half an hour at 69.50 DM for one person, and its repor
     const link = document.getElementById('download');
     return { name: link.download, text: await (await fetch(link.href)).text() };
   });
-  assert.deepEqual(download, { name: 'sitzungsbericht.txt', text: expected });
+  // Its name carries the meeting's date and start time.
+  assert.deepEqual(download, { name: 'sitzungsbericht-2026-12-22-0900.txt', text: expected });
   assert.deepEqual(meter.errors, []);
 });
 

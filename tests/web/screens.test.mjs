@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The canvas shows the desktop's golden pictures pixel for pixel on a
-// clock the test sets; the page scales them by whole factors, each pixel a
-// sharp block; and it asks nothing of any network.
+// clock the test sets; the page shows them as large as the viewport allows,
+// sharply; and it asks nothing of any network.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { launch, Meter, sleep } from './browser.mjs';
@@ -51,22 +52,39 @@ test('the results screen equals the golden picture', async () => {
   await meter.expectGolden('results');
 });
 
-test('the page shows the canvas at the largest whole scale, each pixel a block', async () => {
-  const meter = await Meter.open(browser, { viewport: { width: 1400, height: 1100 } });
+// The number of pixels that differ between two pictures.
+const differing = (one, two) => execFileSync('sh', ['-c', 'compare -metric AE "$0" "$1" null: 2>&1 || true', one, two])
+  .toString().trim();
+
+test('the picture fills the viewport: whole multiples as sharp blocks, other sizes from the nearest one', async () => {
+  const meter = await Meter.open(browser, { viewport: { width: 1280, height: 1100 } });
   await meter.expectRow(7, 8, 'Stundensatz [z.B.: 69.50] ');
   await sleep(200);
-  const canvas = await meter.page.$('#canvas');
-  const large = path.join(meter.dir, 'large.png');
-  await canvas.screenshot({ path: large });
-  assert.equal(execFileSync('identify', ['-format', '%wx%h', large]).toString(), '1280x960');
+  const shown = path.join(meter.dir, 'shown.png');
   const small = path.join(meter.dir, 'small.png');
   const blocks = path.join(meter.dir, 'blocks.png');
-  execFileSync('convert', [large, '-sample', '640x480!', small]);
+  await (await meter.page.$('#view')).screenshot({ path: shown });
+  assert.equal(execFileSync('identify', ['-format', '%wx%h', shown]).toString(), '1280x960');
+  execFileSync('convert', [shown, '-sample', '640x480!', small]);
   execFileSync('convert', [small, '-sample', '1280x960!', blocks]);
-  const differing = execFileSync('sh', ['-c', 'compare -metric AE "$0" "$1" null: 2>&1 || true', large, blocks]);
-  assert.equal(differing.toString().trim(), '0', 'at scale 2 the pixels are not 2 x 2 blocks');
-  assert.equal(execFileSync('sh', ['-c', 'compare -metric AE "$0" "$1" null: 2>&1 || true', small,
-    await meter.shot()]).toString().trim(), '0', 'the page shows another picture than the canvas holds');
+  assert.equal(differing(shown, blocks), '0', 'at scale 2 the pixels are not 2 x 2 blocks');
+  assert.equal(differing(small, await meter.shot()), '0', 'the page shows another picture than the canvas holds');
+  // 1280 x 800 leaves about 766 pixels of height: 1021 x 766, smoothed from
+  // the picture at scale 2, whose pixels are 2 x 2 blocks of the canvas's.
+  await meter.page.setViewport({ width: 1280, height: 800 });
+  await meter.page.waitForFunction(() => document.getElementById('view').getBoundingClientRect().width < 1280);
+  const size = await meter.page.evaluate(() => {
+    const view = document.getElementById('view');
+    const box = view.getBoundingClientRect();
+    return { width: box.width, height: box.height, pixels: [view.width, view.height] };
+  });
+  assert.ok(size.width >= 1000 && Math.abs(size.width * 3 / 4 - size.height) < 1, JSON.stringify(size));
+  assert.deepEqual(size.pixels, [1280, 960]);
+  const held = path.join(meter.dir, 'held.png');
+  const url = await meter.page.evaluate(() => document.getElementById('view').toDataURL('image/png'));
+  fs.writeFileSync(held, Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
+  execFileSync('convert', [await meter.shot(), '-sample', '1280x960!', blocks]);
+  assert.equal(differing(held, blocks), '0', 'the picture at scale 2 is not the canvas in 2 x 2 blocks');
   // Alt+Enter toggles full screen, and is no key for the meter.
   const fullScreen = () => meter.page.evaluate(() => document.fullscreenElement !== null);
   for (const expected of [true, false]) {

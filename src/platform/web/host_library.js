@@ -23,8 +23,11 @@ mergeInto(LibraryManager.library, {
   web_writeText: function (text, length) {
     taxameterPage.writeText(UTF8ToString(text, length));
   },
-  web_setTitle: function (text, length) {
-    taxameterPage.setTitle(UTF8ToString(text, length));
+  web_setTitle: function (title, titleLength, caption, captionLength) {
+    taxameterPage.setTitle(UTF8ToString(title, titleLength), UTF8ToString(caption, captionLength));
+  },
+  web_keyTaken: function (character, scan) {
+    taxameterPage.keyTaken(character, scan);
   },
   web_present: function (rgba, left, top, width, height) {
     taxameterPage.present(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4), left, top, width, height);

@@ -15,9 +15,13 @@ set(web_link_options
   -sMINIFY_HTML=0
   -fexceptions
   --js-library ${web_dir}/host_library.js
-  --pre-js ${web_dir}/page.js
+  "SHELL:--pre-js ${web_dir}/page_view.js"
+  "SHELL:--pre-js ${web_dir}/page_screens.js"
+  "SHELL:--pre-js ${web_dir}/page_offline.js"
+  "SHELL:--pre-js ${web_dir}/page.js"
   --shell-file ${web_dir}/shell.html)
-set(web_inputs ${web_dir}/host_library.js ${web_dir}/page.js ${web_dir}/shell.html)
+set(web_inputs ${web_dir}/host_library.js ${web_dir}/page_view.js ${web_dir}/page_screens.js
+  ${web_dir}/page_offline.js ${web_dir}/page.js ${web_dir}/shell.html)
 
 foreach(kind page site)
   set(target taxameter_${kind})
@@ -31,3 +35,15 @@ endforeach()
 target_link_options(taxameter_page PRIVATE -sSINGLE_FILE=1)
 set_target_properties(taxameter_page PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 set_target_properties(taxameter_site PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/site)
+
+# The site is also an app that works offline: its manifest, its icons and
+# the service worker that keeps its files.
+add_custom_command(TARGET taxameter_site POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_dir}/manifest.webmanifest ${web_dir}/service_worker.js
+    ${PROJECT_BINARY_DIR}/site/
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/data/icons/128x128.png
+    ${PROJECT_BINARY_DIR}/site/icon-128.png
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/data/icons/256x256.png
+    ${PROJECT_BINARY_DIR}/site/icon-256.png
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/data/taxameter.svg
+    ${PROJECT_BINARY_DIR}/site/icon.svg)

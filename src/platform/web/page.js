@@ -1,43 +1,40 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The page around the meter: the canvas and its scaling, full screen, the
-// keys, the clock, the speaker, the printed report, the text screen, and
-// the end of the run. Nothing leaves the page: no request is ever made.
+// The page around the meter: the canvas, full screen, the keys, the clock,
+// the speaker, the printed report, the text screen, and the end of the run
+// (the view, the screens and the site's offline copy have files of their
+// own). Nothing leaves the page but the site's own files, when served.
 var taxameterPage = (function () {
   'use strict';
   const width = 640;
   const height = 480;
   const sampleRate = 48000;
   const $ = (id) => document.getElementById(id);
-  const screenArea = $('screen');
   const canvas = $('canvas');
+  const view = $('view');
   const terminal = $('terminal');
   const context = canvas.getContext('2d', { alpha: false });
   const image = context.createImageData(width, height);
   const encoder = new TextEncoder();
 
-  // Picture: whole factors of 640 x 480 in device pixels, the largest that
-  // fits, each pixel a sharp block.
-  function fit() {
-    const ratio = window.devicePixelRatio || 1;
-    const scale = Math.max(1, Math.floor(Math.min(screenArea.clientWidth * ratio / width,
-      screenArea.clientHeight * ratio / height)));
-    canvas.style.width = width * scale / ratio + 'px';
-    canvas.style.height = height * scale / ratio + 'px';
-  }
-  window.addEventListener('resize', fit);
-  document.addEventListener('fullscreenchange', fit);
-  fit();
-
+  // In full screen Escape is the meter's key where the browser lets the
+  // page keep it (Keyboard Lock: holding Escape leaves full screen there).
+  // (No optional chaining: emcc's optimizer does not read it.)
+  const keyboardLock = navigator.keyboard && navigator.keyboard.lock ? navigator.keyboard : null;
   function toggleFullscreen() {
     if (document.fullscreenElement) {
       document.exitFullscreen().catch(() => {});
     } else if (document.documentElement.requestFullscreen) {
-      document.documentElement.requestFullscreen().catch(() => {});
+      document.documentElement.requestFullscreen()
+        .then(() => keyboardLock && keyboardLock.lock(['Escape']))
+        .catch(() => {});
     }
   }
+  document.addEventListener('fullscreenchange', () => {
+    if (!document.fullscreenElement && keyboardLock) keyboardLock.unlock();
+  });
   $('fullscreen').addEventListener('click', () => {
     toggleFullscreen();
-    canvas.focus();
+    view.focus();
   });
 
   // Keys: the names and numbers of KeyName in platform/common/key_mapping.h.
@@ -121,9 +118,9 @@ var taxameterPage = (function () {
   // The title with the amount is for the tab in the background: renaming
   // a visible page every second costs the browser about 1 % of a core, and
   // the canvas shows the amount anyway.
-  let caption = document.title;
+  let title = document.title;
   function showTitle() {
-    document.title = document.hidden ? caption : 'Sitzungstaxameter';
+    document.title = document.hidden ? title : 'Sitzungstaxameter';
   }
   document.addEventListener('visibilitychange', () => {
     showTitle();
@@ -191,12 +188,12 @@ var taxameterPage = (function () {
 
   // Text screen: what the program writes in text mode, shown on the page.
   function showGraphics() {
-    canvas.hidden = false;
+    canvas.hidden = view.hidden = false;
     terminal.hidden = true;
-    canvas.focus();
+    view.focus();
   }
   function showText() {
-    canvas.hidden = true;
+    canvas.hidden = view.hidden = true;
     terminal.hidden = false;
   }
 
@@ -208,21 +205,41 @@ var taxameterPage = (function () {
     reportUrl = URL.createObjectURL(new Blob([text], { type: 'text/plain;charset=utf-8' }));
     const link = $('download');
     link.href = reportUrl;
+    link.download = reportName();
     link.hidden = false;
     $('print').hidden = false;
     // The dialog opens once the run is over; it would hold the page.
     printWanted = true;
   }
   let printWanted = false;
+  // sitzungsbericht-2026-12-25-1012.txt: the meeting's date and start time,
+  // as the clock gave them for the start.
+  let startedAt = null;
+  function reportName() {
+    if (!startedAt) return 'sitzungsbericht.txt';
+    const two = (n) => String(n).padStart(2, '0');
+    return `sitzungsbericht-${startedAt.getFullYear()}-${two(startedAt.getMonth() + 1)}-` +
+      `${two(startedAt.getDate())}-${two(startedAt.getHours())}${two(startedAt.getMinutes())}.txt`;
+  }
   $('print').addEventListener('click', () => window.print());
 
   function ended(status) {
     running = false;
     setBeat();
     document.body.dataset.exitStatus = String(status);
-    showText();
-    $('again').hidden = false;
-    $('ended').hidden = false;
+    taxameterScreens.ended();
+    // The last picture stays, dimmed, unless the run ended with text (an
+    // error's report).
+    if (terminal.textContent.trim() !== '') {
+      showText();
+    } else {
+      canvas.hidden = true;
+      view.hidden = false;
+      terminal.hidden = true;
+    }
+    document.body.classList.add('over');
+    $('end').hidden = false;
+    $('again').focus();
     if (printWanted && !window.taxameterNoPrintDialog) setTimeout(() => window.print(), 0);
   }
   $('again').addEventListener('click', () => location.reload());
@@ -234,17 +251,22 @@ var taxameterPage = (function () {
     showGraphics,
     showText,
     writeText: (text) => { terminal.textContent += text; },
-    setTitle: (text) => {
-      caption = text;
+    setTitle: (text, caption) => {
+      title = text;
       if (document.hidden) showTitle();
+      taxameterScreens.caption(caption);
     },
+    keyTaken: taxameterScreens.keyTaken,
     present: (rgba, left, top, rectWidth, rectHeight) => {
       image.data.set(rgba.subarray(top * width * 4, (top + rectHeight) * width * 4), top * width * 4);
       context.putImageData(image, 0, 0, left, top, rectWidth, rectHeight);
+      taxameterView.present(left, top, rectWidth, rectHeight);
     },
     toggleFullscreen,
     timeOfDay: () => {
       const now = new Date();
+      // The last reading before the meter runs is its start time.
+      if (!taxameterScreens.started()) startedAt = now;
       return now.getHours() * 1000000 + now.getMinutes() * 10000 + now.getSeconds() * 100 +
         Math.floor(now.getMilliseconds() / 10);
     },

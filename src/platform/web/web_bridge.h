@@ -19,7 +19,11 @@ int web_quitRequested();
 void web_showGraphics();
 void web_showText();
 void web_writeText(const char* utf8, int length);
-void web_setTitle(const char* utf8, int length);
+// The page's title, and the meter's caption it carries ("0044,27 DM",
+// "Pause", the final total; empty before the meter runs).
+void web_setTitle(const char* title, int titleLength, const char* caption, int captionLength);
+// The meter took a key from the queue: character code and scan code.
+void web_keyTaken(int character, int scan);
 // The rectangle (left, top, width, height) of 640 x 480 RGBA pixels.
 void web_present(const std::uint8_t* rgba, int left, int top, int width, int height);
 void web_toggleFullscreen();

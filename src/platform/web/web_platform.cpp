@@ -125,7 +125,8 @@ void WebPlatform::setCaption(std::string_view cp437) {
     impl_->caption = cp437;
     impl_->captionSet = true;
     const std::string title = windowTitleFor(cp437).utf8;
-    web_setTitle(title.data(), static_cast<int>(title.size()));
+    const std::string caption = cp437ToUtf8(cp437);
+    web_setTitle(title.data(), static_cast<int>(title.size()), caption.data(), static_cast<int>(caption.size()));
 }
 
 void WebPlatform::pump(const FrameView& frame) {
@@ -148,7 +149,13 @@ bool WebPlatform::keyWaiting() {
     return !impl_->keys.keys.empty();
 }
 
-HostKey WebPlatform::takeKey() { return taxameter::takeKey(impl_->keys); }
+// The page follows the screens by the keys the meter takes (and by the
+// caption): the on-screen keys are those the current screen takes.
+HostKey WebPlatform::takeKey() {
+    const HostKey key = taxameter::takeKey(impl_->keys);
+    web_keyTaken(key.character, key.scan);
+    return key;
+}
 
 void WebPlatform::discardKeys() {
     impl_->drainEvents();

@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Served from a web server (build/web/site), the page is an app: its
+// manifest names it and its icons, and a service worker keeps its files
+// for use without the network. Opened from a file it needs neither.
+(function () {
+  'use strict';
+  if (!/^https?:$/.test(location.protocol)) return;
+  const manifest = document.createElement('link');
+  manifest.rel = 'manifest';
+  manifest.href = 'manifest.webmanifest';
+  document.head.appendChild(manifest);
+  if (navigator.serviceWorker) navigator.serviceWorker.register('service_worker.js').catch(() => {});
+})();
