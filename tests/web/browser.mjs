@@ -98,7 +98,10 @@ export const timeOf = (seconds) => [seconds / 3600, seconds / 60 % 60, seconds %
 
 // One page of the meter, with the reads and keys of the tests.
 export class Meter {
-  static async open(browser, { clock = null, viewport = { width: 1024, height: 768 } } = {}) {
+  // `url` opens a served page in place of the file; `prepare` runs in the
+  // page before its own scripts (a stand-in for what the browser lacks).
+  static async open(browser, { clock = null, viewport = { width: 1024, height: 768 }, url = null,
+    prepare = null } = {}) {
     const page = await browser.newPage();
     const meter = new Meter(page);
     await page.setViewport(viewport);
@@ -106,7 +109,8 @@ export class Meter {
     page.on('pageerror', (error) => meter.errors.push(error.message));
     page.on('request', (request) => meter.requests.push(request.url()));
     if (clock) await page.evaluateOnNewDocument(`setClock(${Date.parse(`${day}T${clock.at}Z`)}, ${clock.speed})`);
-    await page.goto('file://' + pageFile);
+    if (prepare) await page.evaluateOnNewDocument(prepare);
+    await page.goto(url || 'file://' + pageFile);
     return meter;
   }
 

@@ -57,7 +57,16 @@ const differing = (one, two) => execFileSync('sh', ['-c', 'compare -metric AE "$
   .toString().trim();
 
 test('the picture fills the viewport: whole multiples as sharp blocks, other sizes from the nearest one', async () => {
-  const meter = await Meter.open(browser, { viewport: { width: 1280, height: 1100 } });
+  // The keys the page asks to keep in full screen, written down.
+  const noteLocks = () => {
+    window.lockedKeys = [];
+    const lock = Keyboard.prototype.lock;
+    Keyboard.prototype.lock = function (keys) {
+      window.lockedKeys.push(...keys);
+      return lock.call(this, keys);
+    };
+  };
+  const meter = await Meter.open(browser, { viewport: { width: 1280, height: 1100 }, prepare: noteLocks });
   await meter.expectRow(7, 8, 'Stundensatz [z.B.: 69.50] ');
   await sleep(200);
   const shown = path.join(meter.dir, 'shown.png');
@@ -85,13 +94,15 @@ test('the picture fills the viewport: whole multiples as sharp blocks, other siz
   fs.writeFileSync(held, Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
   execFileSync('convert', [await meter.shot(), '-sample', '1280x960!', blocks]);
   assert.equal(differing(held, blocks), '0', 'the picture at scale 2 is not the canvas in 2 x 2 blocks');
-  // Alt+Enter toggles full screen, and is no key for the meter.
+  // Alt+Enter toggles full screen, and is no key for the meter; in full
+  // screen the page keeps Escape for the meter.
   const fullScreen = () => meter.page.evaluate(() => document.fullscreenElement !== null);
   for (const expected of [true, false]) {
     await meter.page.keyboard.down('Alt');
     await meter.keys('Enter');
     await meter.page.keyboard.up('Alt');
     await meter.page.waitForFunction((want) => (document.fullscreenElement !== null) === want, {}, expected);
+    if (expected) await meter.page.waitForFunction(() => window.lockedKeys.join() === 'Escape');
   }
   assert.equal(await fullScreen(), false);
   await meter.expectRow(7, 8, 'Stundensatz [z.B.: 69.50] ');

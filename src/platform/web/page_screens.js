@@ -100,14 +100,14 @@ var taxameterScreens = (function () {
     if (awake && !document.hidden) keepAwake();
   });
 
-  // Screen readers hear the amount when it has grown by a whole DM since
-  // they last heard it, at most every 10 s; "Pause" and the final total at
-  // once.
+  // Screen readers hear the amount when it has changed by a whole DM since
+  // they last heard it, at most every 10 s of the clock; "Pause" and the
+  // final total at once.
   let said = null;
   let saidAt = -Infinity;
   function say(text) {
     spoken.textContent = text;
-    saidAt = performance.now();
+    saidAt = Date.now();
   }
   function amountOf(caption) {
     return Number(caption.replace(/ DM$/, '').replace(/\s/g, '').replace(',', '.'));
@@ -124,7 +124,7 @@ var taxameterScreens = (function () {
       show('metering');
       if (text === '') return;
       const amount = amountOf(text);
-      if (said === null || (Math.abs(amount - said) >= 1 && performance.now() - saidAt >= 10000)) {
+      if (said === null || (Math.abs(amount - said) >= 1 && Date.now() - saidAt >= 10000)) {
         say(text);
         said = amount;
       }
