@@ -136,18 +136,25 @@ export class Meter {
       Date.parse(`${day}T${at}Z`));
   }
 
-  // The canvas as PNG, exactly its 640 x 480 pixels.
-  async shot(name = 'screen') {
-    const url = await this.page.evaluate(() => document.getElementById('canvas').toDataURL('image/png'));
+  // The canvas as PNG, exactly its 640 x 480 pixels; with `id` 'view', what
+  // the page shows, sampled back to 640 x 480 (the view holds whole
+  // multiples of the canvas's pixels).
+  async shot(name = 'screen', id = 'canvas') {
+    const url = await this.page.evaluate((which) => document.getElementById(which).toDataURL('image/png'), id);
     const file = path.join(this.dir, `${name}.png`);
     fs.writeFileSync(file, Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
+    if (id !== 'canvas') execFileSync('convert', [file, '-sample', '640x480!', file]);
     return file;
   }
 
-  // What the desktop tests' reader reads on a fresh shot: text ROW COLUMN
-  // LENGTH, clock, amount, readouts.
+  // What the desktop tests' reader reads on a fresh shot (of the view, with
+  // `id` 'view'): text ROW COLUMN LENGTH, clock, amount, readouts.
   async read(...what) {
-    const shot = await this.shot();
+    return this.readOf('canvas', ...what);
+  }
+
+  async readOf(id, ...what) {
+    const shot = await this.shot(id, id);
     return execFileSync('python3', [reader, what[0], shot, ...what.slice(1).map(String)]).toString().replace(/\n$/, '');
   }
 

@@ -80,7 +80,7 @@ test('a whole meeting by taps on a phone, spoken, kept awake, its report named b
   await keysOf(meter, 'metering');
   await untilSpoken(meter, /DM$/);
   const resumed = await spoken(meter);
-  await meter.shiftClock('09:00:03', 30);
+  await meter.page.evaluate(() => window.setClock(Date.now(), 30));
   await untilSpoken(meter, /^0001,/);
   assert.match(resumed, /^0000,0\d DM$/);
   assert.match(await spoken(meter), /^0001,0\d DM$/);
@@ -89,8 +89,8 @@ test('a whole meeting by taps on a phone, spoken, kept awake, its report named b
   await tap(meter, 'Escape');
   assert.deepEqual(await keysOf(meter, 'results'), [['Enter', 'Weiter']]);
   await untilSpoken(meter, /^ENDSUMME DM \d+\.\d{4}$/);
-  const total = (await meter.read('text', 26, 46, 22)).replace(/ +/g, ' ');
-  assert.equal(await spoken(meter), total);
+  const total = await meter.read('text', 26, 46, 22);
+  assert.equal(await spoken(meter), total.replace(/ +/g, ' '));
   await tap(meter, 'Enter');
   assert.deepEqual(await keysOf(meter, 'options'), [['F2', 'Drucken'], ['Escape', 'Ende']]);
   await meter.expectRow(28, 5, '<F2>  Ergebnisse drucken             ');
@@ -116,7 +116,7 @@ test('a whole meeting by taps on a phone, spoken, kept awake, its report named b
   assert.deepEqual(end, { view: true, buttons: ['Neue Sitzung', 'Bericht drucken', 'Bericht herunterladen'],
     download: 'sitzungsbericht-2026-12-22-0900.txt', keys: 0 });
   await meter.page.screenshot({ path: path.join(meter.dir, 'phone-end.png') });
-  assert.match(await meter.read('text', 29, 5, 22), /^Drucker bereit \(J\/N\)\? /);
+  assert.equal(await meter.readOf('view', 'text', 26, 46, 22), total);
 
   await Promise.all([meter.page.waitForNavigation(), meter.page.tap('#again')]);
   await meter.expectRow(7, 8, 'Stundensatz [z.B.: 69.50] ');
