@@ -118,9 +118,9 @@ var taxameterPage = (function () {
   // The title with the amount is for the tab in the background: renaming
   // a visible page every second costs the browser about 1 % of a core, and
   // the canvas shows the amount anyway.
-  let title = document.title;
+  let caption = document.title;
   function showTitle() {
-    document.title = document.hidden ? title : 'Sitzungstaxameter';
+    document.title = document.hidden ? caption : 'Sitzungstaxameter';
   }
   document.addEventListener('visibilitychange', () => {
     showTitle();
@@ -251,10 +251,10 @@ var taxameterPage = (function () {
     showGraphics,
     showText,
     writeText: (text) => { terminal.textContent += text; },
-    setTitle: (text, caption) => {
-      title = text;
+    setTitle: (text, meterCaption) => {
+      caption = text;
       if (document.hidden) showTitle();
-      taxameterScreens.caption(caption);
+      taxameterScreens.caption(meterCaption);
     },
     keyTaken: taxameterScreens.keyTaken,
     present: (rgba, left, top, rectWidth, rectHeight) => {
