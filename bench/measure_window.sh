@@ -16,6 +16,9 @@
 #   - with BASELINE_BIN set to another build of the program, its share while
 #     metering and paused at scale 1, for a before-and-after.
 #   bench/measure_window.sh [SECONDS] [ROUNDS]      (default 30 and 5)
+#   ONLY=full_screen measures only full screen on the 1920x1080 screen (with
+#   BASELINE_BIN: that build the same way), for a change to the picture's
+#   scaling.
 # CPU time is read from the scheduler (/proc/PID/task/*/schedstat), in
 # nanoseconds, so that a share of a tenth of a percent is not lost to the
 # clock ticks of /proc/PID/stat.
@@ -80,8 +83,27 @@ end_meter() {
     stop_x
 }
 
+# Full screen on 1920x1080 only, and the baseline build the same way.
+full_screen_round() {
+    local figures=()
+    meter 1920x1080 TAXAMETER_FULLSCREEN=1
+    figures+=("$(figure metering_full_screen "$(cpu_share app_pid)")")
+    figures+=("rss_full_screen_mb $(rss_mb)")
+    end_meter
+    if [[ -n ${BASELINE_BIN:-} ]]; then
+        E2E_BIN=$BASELINE_BIN meter 1920x1080 TAXAMETER_FULLSCREEN=1
+        figures+=("$(figure baseline_full_screen "$(cpu_share app_pid)")")
+        end_meter
+    fi
+    echo "${figures[*]}"
+}
+
 # One line of figures per round, "name value" pairs.
 round() {
+    if [[ ${ONLY:-} == full_screen ]]; then
+        full_screen_round
+        return
+    fi
     local figures=()
     meter 1280x1024
     figures+=("$(figure metering_scale_1 "$(cpu_share app_pid)")")

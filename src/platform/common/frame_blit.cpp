@@ -9,7 +9,9 @@
 
 namespace taxameter {
 
-Letterbox letterboxFor(int windowWidth, int windowHeight) {
+namespace {
+
+Letterbox wholeLetterbox(int windowWidth, int windowHeight) {
     Letterbox box;
     box.scale = std::max(1, std::min(windowWidth / planeWidth, windowHeight / planeHeight));
     box.left = std::max(0, (windowWidth - planeWidth * box.scale) / 2);
@@ -19,7 +21,42 @@ Letterbox letterboxFor(int windowWidth, int windowHeight) {
     return box;
 }
 
+}  // namespace
+
+Letterbox letterboxFor(int windowWidth, int windowHeight, PictureFill fill) {
+    if (fill == PictureFill::whole || windowWidth <= 0 || windowHeight <= 0) {
+        return wholeLetterbox(windowWidth, windowHeight);
+    }
+    // The largest 4:3 picture the window holds.
+    int width = windowWidth;
+    int height = windowWidth * planeHeight / planeWidth;
+    if (height > windowHeight) {
+        height = windowHeight;
+        width = windowHeight * planeWidth / planeHeight;
+    }
+    width = std::max(1, width);
+    height = std::max(1, height);
+    const int scale = width / planeWidth;
+    if (scale >= 1 && width == planeWidth * scale && height == planeHeight * scale) {
+        return wholeLetterbox(windowWidth, windowHeight);
+    }
+    Letterbox box;
+    box.scale = std::max(1, std::min(width / planeWidth, height / planeHeight));
+    box.left = (windowWidth - width) / 2;
+    box.top = (windowHeight - height) / 2;
+    box.width = width;
+    box.height = height;
+    box.columns = scaleTaps(width, planeWidth);
+    box.rows = scaleTaps(height, planeHeight);
+    return box;
+}
+
 PixelRect windowRectOf(const Letterbox& box, const PixelRect& rect) {
+    if (!box.columns.empty()) {
+        const TapSpan columns = tapSpan(box.columns, rect.left, rect.right);
+        const TapSpan rows = tapSpan(box.rows, rect.top, rect.bottom);
+        return PixelRect{box.left + columns.first, box.top + rows.first, box.left + columns.end, box.top + rows.end};
+    }
     const auto along = [&](int from, int to, int covered, int origin, int& first, int& end) {
         first = std::min(covered, std::max(0, from) * box.scale);
         end = std::max(first, std::min(covered, to * box.scale));
@@ -69,8 +106,53 @@ int changedRects(const std::uint8_t* shown, const std::uint8_t* current, PixelRe
     return count;
 }
 
+namespace {
+
+void store(std::uint8_t* pixel, std::uint32_t colour, int bytesPerPixel) {
+    if (bytesPerPixel == 4) {
+        std::memcpy(pixel, &colour, sizeof colour);
+    } else {
+        // A narrower format: the first bytes of the mapped value, its low
+        // bytes on a little-endian machine.
+        std::memcpy(pixel, &colour, static_cast<std::size_t>(bytesPerPixel));
+    }
+}
+
+// The window pixels of `rect` through the taps. Only a straddling pixel
+// mixes: most take one plane pixel as it is.
+void blitSharp(const std::uint8_t* plane, const std::uint32_t (&colours)[16], const Letterbox& box,
+               const PixelTarget& target, const PixelRect& rect) {
+    const PixelRect window = windowRectOf(box, rect);
+    const int bytesPerPixel = target.bytesPerPixel;
+    // Mixing bytes is right for 8-bit channels only.
+    const bool mixes = bytesPerPixel >= 3;
+    for (int y = window.top; y < window.bottom; ++y) {
+        const ScaleTap& rowTap = box.rows[static_cast<std::size_t>(y - box.top)];
+        const std::uint8_t* upper = plane + static_cast<std::ptrdiff_t>(rowTap.first) * planeWidth;
+        const std::uint8_t* lower = rowTap.next > 0 && mixes ? upper + planeWidth : nullptr;
+        std::uint8_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
+        for (int x = window.left; x < window.right; ++x) {
+            const ScaleTap& tap = box.columns[static_cast<std::size_t>(x - box.left)];
+            const auto along = [&](const std::uint8_t* line) {
+                const std::uint32_t colour = colours[line[tap.first] & 15];
+                if (tap.next == 0 || !mixes) return colour;
+                return mixPixels(colour, colours[line[tap.first + 1] & 15], tap.next);
+            };
+            std::uint32_t colour = along(upper);
+            if (lower != nullptr) colour = mixPixels(colour, along(lower), rowTap.next);
+            store(row + static_cast<std::ptrdiff_t>(x) * bytesPerPixel, colour, bytesPerPixel);
+        }
+    }
+}
+
+}  // namespace
+
 void blitRect(const std::uint8_t* plane, const std::uint32_t (&colours)[16], const Letterbox& box,
               const PixelTarget& target, const PixelRect& rect) {
+    if (!box.columns.empty()) {
+        blitSharp(plane, colours, box, target, rect);
+        return;
+    }
     const PixelRect window = windowRectOf(box, rect);
     const int bytesPerPixel = target.bytesPerPixel;
     for (int y = window.top - box.top; y < window.bottom - box.top; ++y) {
@@ -86,14 +168,7 @@ void blitRect(const std::uint8_t* plane, const std::uint32_t (&colours)[16], con
         for (int repeat = x % box.scale; x < end; ++source, repeat = 0) {
             const std::uint32_t colour = colours[*source & 15];
             for (; repeat < box.scale && x < end; ++repeat, ++x) {
-                std::uint8_t* pixel = row + static_cast<std::ptrdiff_t>(x) * bytesPerPixel;
-                if (bytesPerPixel == 4) {
-                    std::memcpy(pixel, &colour, sizeof colour);
-                } else {
-                    // A narrower format: the first bytes of the mapped
-                    // value, its low bytes on a little-endian machine.
-                    std::memcpy(pixel, &colour, static_cast<std::size_t>(bytesPerPixel));
-                }
+                store(row + static_cast<std::ptrdiff_t>(x) * bytesPerPixel, colour, bytesPerPixel);
             }
         }
     }

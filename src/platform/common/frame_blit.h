@@ -4,22 +4,37 @@
 // of any size, and the plane's rows through the palette into 32-bit (or
 // narrower) window pixels, and what changed between two pictures. No host library in it, so tests can check it.
 #include <cstdint>
+#include <vector>
 
+#include "platform/common/sharp_scale.h"
 #include "platform/platform.h"
 
 namespace taxameter {
 
-// The picture in the window: scaled by the largest whole factor that fits
-// (at least 1) and centred, the rest black. A window smaller than the plane
-// shows its top left part.
+// How the picture fills the window. whole: scaled by the largest whole
+// factor that fits (at least 1) and centred, the rest black; a window
+// smaller than the plane shows its top left part. sharp: as large as the
+// window allows in the plane's 4:3 shape, centred, by sharp scaling
+// (sharp_scale.h); at a whole multiple of 640 x 480 exactly as whole, and a
+// window smaller than the plane shows all of it, scaled down.
+enum class PictureFill { sharp, whole };
+
 struct Letterbox {
-    int scale = 1;
+    int scale = 1;   // the whole factor; with taps, the whole part of it
     int left = 0;    // first window column of the picture
     int top = 0;     // first window row of the picture
     int width = 0;   // window columns the picture covers
     int height = 0;  // window rows the picture covers
+    // Sharp fill between whole factors: what each window column and row of
+    // the picture shows. Empty at a whole factor.
+    std::vector<ScaleTap> columns;
+    std::vector<ScaleTap> rows;
 };
-Letterbox letterboxFor(int windowWidth, int windowHeight);
+//   whole, 1920 x 1080 -> scale 2, 1280 x 960 at 320, 60
+//   sharp, 1920 x 1080 -> 1440 x 1080 at 240, 0, with taps
+//   sharp, 1280 x 1000 -> scale 2, 1280 x 960 at 0, 20, no taps
+//   sharp, 320 x 240   -> 320 x 240, each window pixel four plane pixels
+Letterbox letterboxFor(int windowWidth, int windowHeight, PictureFill fill = PictureFill::whole);
 
 // A window's pixel memory.
 struct PixelTarget {
@@ -40,7 +55,9 @@ inline constexpr PixelRect wholePlane{0, 0, planeWidth, planeHeight};
 
 // Writes the plane's pixels of `rect` into the target: each plane pixel
 // becomes `scale` x `scale` window pixels of colours[index & 15], which the
-// caller has mapped to the target's pixel format.
+// caller has mapped to the target's pixel format; with taps, the window
+// pixels that show the rectangle, mixed where they straddle an edge (a
+// 16-bit format takes the first plane pixel unmixed).
 void blitRect(const std::uint8_t* plane, const std::uint32_t (&colours)[16], const Letterbox& box,
               const PixelTarget& target, const PixelRect& rect);
 

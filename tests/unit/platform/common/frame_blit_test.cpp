@@ -14,7 +14,9 @@ namespace {
 TEST(Letterbox, LargestWholeScaleCentredAndClippedToSmallWindows) {
     struct Case {
         int width, height;
-        Letterbox expected;
+        struct {
+            int scale, left, top, width, height;
+        } expected;
     };
     const Case cases[] = {
         {640, 480, {1, 0, 0, 640, 480}},
