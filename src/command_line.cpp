@@ -6,12 +6,14 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/common/messages.h"
+
 namespace taxameter {
 namespace {
 
 constexpr const char* program = "taxameter";
 
-constexpr const char* help =
+constexpr const char* help = forTranslation(
     "Usage: taxameter [OPTION]\n"
     "Sitzungstaxameter: shows what a meeting costs while it runs.\n"
     "\n"
@@ -29,31 +31,35 @@ constexpr const char* help =
     "      --help     display this help and exit\n"
     "      --version  output version information and exit\n"
     "\n"
-    "Environment:\n"
-    "  TAXAMETER_PRINTER     unset: the default CUPS destination; cups:NAME;\n"
-    "                        file:PATH (bytes appended); or a device path\n"
-    "  TAXAMETER_SCALE       window scale 1..8 (default: the largest that fits)\n"
-    "  TAXAMETER_FULLSCREEN  1: start in full screen\n"
+    "Settings: ~/.config/taxameter/taxameter.conf (or in $XDG_CONFIG_HOME), lines\n"
+    "such as \"printer = cups:NAME\"; the environment overrides them:\n"
+    "  TAXAMETER_PRINTER     printer: unset: the default CUPS destination;\n"
+    "                        cups:NAME; file:PATH (bytes appended); or a device path\n"
+    "  TAXAMETER_SCALE       scale: window of 1..8 times 640 x 480, whole pixels\n"
+    "  TAXAMETER_FILL        fill: sharp (default: as large as fits) or whole\n"
+    "  TAXAMETER_FULLSCREEN  fullscreen: 1: start in full screen\n"
     "\n"
     "Exit status:\n"
     "  0  normal end, break key or closed window\n"
     "  N  run-time error N (reported on standard error)\n"
     "  1  a start-up check failed, or this answer could not be written\n"
     "  2  an unknown argument\n"
-    "\n"
-    "Report bugs at: <" TAXAMETER_HOMEPAGE ">\n";
+    "\n");
+constexpr const char* reportBugs = forTranslation("Report bugs at: <%s>\n");
 
-constexpr const char* version =
-    "taxameter " TAXAMETER_VERSION "\n"
+constexpr const char* versionLine = "taxameter " TAXAMETER_VERSION "\n";
+constexpr const char* version = forTranslation(
     "Copyright (C) 2026 The Sitzungstaxameter developers\n"
     "License GPLv2+: GNU GPL version 2 or later <https://gnu.org/licenses/old-licenses/gpl-2.0.html>.\n"
     "This is free software: you are free to change and redistribute it.\n"
-    "There is NO WARRANTY, to the extent permitted by law.\n";
+    "There is NO WARRANTY, to the extent permitted by law.\n");
 
 // Writes an answer; nothing of it may be lost to a full disk or a closed
 // standard output.
-int answer(const char* text) {
-    std::fputs(text, stdout);
+int answer(std::string_view first, const char* text, std::string_view last = {}) {
+    std::fwrite(first.data(), 1, first.size(), stdout);
+    std::fputs(translated(text), stdout);
+    std::fwrite(last.data(), 1, last.size(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         const int error = errno;
         std::fprintf(stderr, "%s: write error: %s\n", program, std::strerror(error));
@@ -82,8 +88,8 @@ std::optional<int> answerCommandLine(int argc, char** argv) {
         if (!optionsEnded && argument == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && argument.starts_with("--")) {
-            if (names(argument, "--help")) return answer(help);
-            if (names(argument, "--version")) return answer(version);
+            if (names(argument, "--help")) return answer({}, help, filled(translated(reportBugs), {TAXAMETER_HOMEPAGE}));
+            if (names(argument, "--version")) return answer(versionLine, version);
             return refuse("unrecognized option", argument);
         } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
             return refuse("invalid option --", argument.substr(1, 1));

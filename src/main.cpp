@@ -5,6 +5,7 @@
 
 #include "command_line.h"
 #include "meter/flow.h"
+#include "platform/common/messages.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/web_platform.h"
 #else
@@ -14,6 +15,7 @@
 #include "services/services.h"
 
 int main(int argc, char** argv) {
+    taxameter::chooseMessageLanguage();
     if (const auto status = taxameter::answerCommandLine(argc, argv)) {
         return *status;
     }

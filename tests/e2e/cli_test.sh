@@ -8,8 +8,14 @@
 # uninstall target takes them away again.
 source "$(dirname "$0")/lib.sh"
 
-out=$("$E2E_BIN" --help) || fail "--help failed"
+out=$(LC_ALL= LANGUAGE= LANG=C "$E2E_BIN" --help) || fail "--help failed"
 [[ $out == "Usage: taxameter "* && $out == *TAXAMETER_PRINTER* && $out == *"Report bugs"* ]] || fail "--help: $out"
+# German under a German locale, also where that locale is not installed:
+# the messages need only the catalogue.
+out=$(LC_ALL= LANGUAGE= LANG=de_DE.UTF-8 "$E2E_BIN" --help) || fail "--help failed"
+[[ $out == "Aufruf: taxameter "* && $out == *"während sie läuft"* && $out == *"Fehler melden"* ]] || fail "German --help: $out"
+out=$(LC_ALL= LANGUAGE= LANG=de_DE.UTF-8 "$E2E_BIN" --version) || fail "--version failed"
+[[ $out == *"Lizenz GPLv2+"* ]] || fail "German --version: $out"
 out=$("$E2E_BIN" --version) || fail "--version failed"
 [[ $(head -1 <<<"$out") =~ ^taxameter\ [0-9]+\.[0-9]+\.[0-9]+$ && $out == *"GPL version 2 or later"* ]] ||
     fail "--version: $out"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
-# The window fits the screen. By default it takes the largest whole scale
-# whose window fits: 1280 x 960 on a 1920 x 1080 screen, 2560 x 1920 on a
-# 3840 x 2160 one. TAXAMETER_SCALE=3 on 1920 x 1080 is capped to 2 and says
-# so on standard error; a value that cannot be used (abc) is named there and
-# the default taken. Full screen (TAXAMETER_FULLSCREEN=1, then Alt+Enter off
+# The window fits the screen. By default it opens at the largest 4:3 size
+# below the title bar's room: 1344 x 1008 on a 1920 x 1080 screen,
+# 2688 x 2016 on a 3840 x 2160 one; the whole-scale ones are read at 1280 x 960
+# and 2560 x 1920 with fill whole. TAXAMETER_SCALE=3 on 1920 x 1080 is capped
+# to 2 and says so on standard error; a value that cannot be used (abc) is
+# named there and the default taken. Full screen (TAXAMETER_FULLSCREEN=1, then Alt+Enter off
 # and on again) covers the whole screen, the picture centred at scale 2 on
 # black, and returns to the window, on a bare X server and under openbox.
 source "$(dirname "$0")/lib.sh"
@@ -28,12 +29,17 @@ expect_geometry() {
     done
 }
 
-for screen in "1920x1080 1280 960" "3840x2160 2560 1920"; do
-    read -r size width height <<<"$screen"
+for screen in "1920x1080 1344 1008 1280 960" "3840x2160 2688 2016 2560 1920"; do
+    read -r size width height whole_width whole_height <<<"$screen"
     start_x "$size"
     start_app TAXAMETER_SCALE=
     find_window
     expect_geometry "$width $height"
+    close_app
+    expect_quiet
+    start_app TAXAMETER_SCALE= TAXAMETER_FILL=whole
+    find_window
+    expect_geometry "$whole_width $whole_height"
     expect_row 7 8 "Stundensatz [z.B.: 69.50]"
     close_app
     expect_quiet
@@ -42,8 +48,8 @@ done
 
 start_x 1920x1080
 for setting in "3 TAXAMETER_SCALE=3 makes a window of 1920 x 1440, larger than the display's 1920 x 1080; the scale is 2" \
-    "abc TAXAMETER_SCALE=abc is not a whole number from 1 to 8; the window takes the largest scale that fits"; do
-    start_app TAXAMETER_SCALE="${setting%% *}"
+    "abc TAXAMETER_SCALE=abc is not a whole number from 1 to 8; the window takes the size that fits"; do
+    start_app TAXAMETER_SCALE="${setting%% *}" TAXAMETER_FILL=whole
     find_window
     expect_geometry "1280 960"
     close_app

@@ -14,6 +14,7 @@
 #include "platform/common/frame_blit.h"
 #include "platform/common/frame_pacer.h"
 #include "platform/common/frame_present.h"
+#include "platform/common/host_settings.h"
 #include "platform/common/key_queue.h"
 #include "platform/common/window_settings.h"
 #include "platform/common/window_title.h"
@@ -37,10 +38,23 @@ namespace {
 
 constexpr int defaultRefreshHz = 60;
 
+// The settings' messages, in UTF-8 already.
+void writeProblems(std::string& problems) {
+    if (problems.empty()) return;
+    std::fputs(problems.c_str(), stderr);
+    std::fflush(stderr);
+    problems.clear();
+}
+
 }  // namespace
 
 struct SdlPlatform::Impl {
-    WindowSettings settings = windowSettingsFromEnvironment();
+    HostSettings hostSettings = taxameter::hostSettings();
+    WindowSettings settings = windowSettingsFrom(hostSettings);
+    // The picture's place in the window, kept while the window's size is.
+    Letterbox box;
+    int boxWidth = -1;
+    int boxHeight = -1;
     SDL_Window* window = nullptr;
     bool fullscreen = false;
     // Without a window manager full screen is a window that covers the
@@ -250,7 +264,11 @@ void SdlPlatform::Impl::paint(const FrameView& frame) {
     std::uint32_t colours[16];
     paletteColours(frame.palette, colours,
                    [surface](Rgb rgb) { return SDL_MapRGB(surface->format, rgb.r, rgb.g, rgb.b); });
-    const Letterbox box = letterboxFor(surface->w, surface->h);
+    if (surface->w != boxWidth || surface->h != boxHeight) {
+        box = letterboxFor(surface->w, surface->h, settings.fill);
+        boxWidth = surface->w;
+        boxHeight = surface->h;
+    }
     SDL_LockSurface(surface);
     if (update.whole && (box.left > 0 || box.top > 0)) {
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
@@ -295,6 +313,10 @@ SdlPlatform::SdlPlatform() : impl_(std::make_unique<Impl>()) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     installSignalHandlers();
     impl_->pacer = framePacer(1000000000, defaultRefreshHz);
+    // What the settings say wrong is said at start, so that it can be
+    // mended before the meeting.
+    writeProblems(impl_->hostSettings.problems);
+    writeProblems(impl_->settings.problems);
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -327,14 +349,11 @@ bool SdlPlatform::openGraphics(std::string& whyNot) {
     // The window appears centred on the first display.
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{};
-    const int scale = windowScaleFor(p.settings, usable.w, usable.h);
-    if (!p.settings.problems.empty()) {
-        writeTerminal(p.settings.problems);
-        p.settings.problems.clear();
-    }
+    const WindowSize size = windowSizeFor(p.settings, usable.w, usable.h);
+    writeProblems(p.settings.problems);
     const WindowTitle title = windowTitleFor(p.caption);
-    p.window = SDL_CreateWindow(title.utf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                planeWidth * scale, planeHeight * scale, SDL_WINDOW_RESIZABLE);
+    p.window = SDL_CreateWindow(title.utf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                size.height, SDL_WINDOW_RESIZABLE);
     if (p.window == nullptr) {
         whyNot = std::string("cannot open the window (") + SDL_GetError() + ")";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -479,7 +498,8 @@ PrinterPort& SdlPlatform::printerPort() {
             p.drainEvents();
             return p.closed || quitSignalled();
         };
-        p.printer = openConfiguredPrinterPort(std::move(waits));
+        p.printer = openPrinterPort(parsePrinterSetting(p.hostSettings.printer ? p.hostSettings.printer->value.c_str() : nullptr),
+                                    std::move(waits));
     }
     return *p.printer;
 }

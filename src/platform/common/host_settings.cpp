@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "platform/common/host_settings.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/common/echo.h"
+#include "platform/common/messages.h"
+
+namespace taxameter {
+
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+struct Key {
+    const char* name;
+    const char* variable;
+    std::optional<SettingValue> HostSettings::*field;
+};
+constexpr Key keys[] = {
+    {"printer", "TAXAMETER_PRINTER", &HostSettings::printer},
+    {"scale", "TAXAMETER_SCALE", &HostSettings::scale},
+    {"fill", "TAXAMETER_FILL", &HostSettings::fill},
+    {"fullscreen", "TAXAMETER_FULLSCREEN", &HostSettings::fullscreen},
+};
+
+}  // namespace
+
+std::string settingNamed(const SettingValue& setting) {
+    return setting.origin + (setting.fromFile ? " = " : "=") + echoed(setting.value);
+}
+
+HostSettings settingsFromFile(std::string_view text, std::string_view path) {
+    HostSettings settings;
+    int number = 0;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        const std::string_view line = trimmed(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        ++number;
+        if (line.empty() || line.front() == '#') continue;
+        const std::string where = std::string(path) + ":" + std::to_string(number);
+        const auto equals = line.find('=');
+        if (equals == std::string_view::npos) {
+            settings.problems += filled(translated("taxameter: %s: \"%s\" is no setting (key = value); the line is skipped\n"),
+                                        {echoed(where), echoed(line)});
+            continue;
+        }
+        const std::string_view key = trimmed(line.substr(0, equals));
+        const std::string_view value = trimmed(line.substr(equals + 1));
+        const Key* known = nullptr;
+        for (const Key& k : keys) {
+            if (key == k.name) known = &k;
+        }
+        if (known == nullptr) {
+            settings.problems += filled(
+                translated("taxameter: %s: unknown setting \"%s\" (known: printer, scale, fill, fullscreen); the line is skipped\n"),
+                {echoed(where), echoed(key)});
+            continue;
+        }
+        if (value.empty()) {
+            settings.*known->field = std::nullopt;
+        } else {
+            settings.*known->field = SettingValue{std::string(value), echoed(where) + ": " + known->name, true};
+        }
+    }
+    return settings;
+}
+
+void takeEnvironment(HostSettings& settings, Environment lookUp) {
+    for (const Key& k : keys) {
+        const char* value = lookUp(k.variable);
+        if (value != nullptr && *value != '\0') settings.*k.field = SettingValue{value, k.variable, false};
+    }
+}
+
+std::string settingsFilePath(const char* xdgConfigHome, const char* home) {
+    // A relative XDG_CONFIG_HOME is invalid and ignored, as the base
+    // directory rules say.
+    if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') return std::string(xdgConfigHome) + "/taxameter/taxameter.conf";
+    if (home != nullptr && *home != '\0') return std::string(home) + "/.config/taxameter/taxameter.conf";
+    return {};
+}
+
+HostSettings hostSettings() {
+    HostSettings settings;
+    const std::string path = settingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    if (!path.empty()) {
+        errno = 0;
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        std::string text;
+        int error = file == nullptr ? errno : 0;
+        if (file != nullptr) {
+            char block[4096];
+            std::size_t got = 0;
+            while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
+            if (std::ferror(file) != 0) error = errno != 0 ? errno : EIO;
+            std::fclose(file);
+        }
+        if (file != nullptr && error == 0) {
+            settings = settingsFromFile(text, path);
+        } else if (error != ENOENT) {
+            settings.problems += filled(translated("taxameter: %s cannot be read (%s); the settings file is skipped\n"),
+                                        {echoed(path), std::strerror(error)});
+        }
+    }
+    takeEnvironment(settings, [](const char* name) -> const char* { return std::getenv(name); });
+    return settings;
+}
+
+}  // namespace taxameter
