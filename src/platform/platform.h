@@ -54,6 +54,10 @@ public:
     virtual bool openGraphics(std::string& whyNot) = 0;
     virtual void closeGraphics() = 0;
     virtual void writeTerminal(std::string_view cp437) = 0;
+    // Writes a message of the program's own (English, ASCII) to that
+    // terminal in the user's language; a host without translations writes
+    // it as it is.
+    virtual void writeMessage(const char* english) { writeTerminal(english); }
     // True when what writeTerminal wrote is in the user's view once the
     // graphics screen is gone (the browser page shows it); false where the
     // user may see no terminal (a window started from a desktop menu), so

@@ -15,6 +15,26 @@ inline constexpr unsigned ioError = 2;
 inline constexpr unsigned timeOut = 4;
 }  // namespace portStatus
 
+// Why a port failed, in the terms a user can act on. The ports set it where
+// they fail; the error screen and standard error say it in plain words.
+enum class PrinterTrouble {
+    none,
+    serverDown,      // the CUPS service does not answer or is not running
+    noSuchQueue,     // the named queue does not exist
+    noDefault,       // no queue named and no default destination set
+    jobRefused,      // the server would not take the job or the document
+    libraryMissing,  // libcups cannot be loaded
+    missing,         // the device or file (or its folder) does not exist
+    noPermission,    // not allowed to write there
+    busy,            // the device is busy or not ready (no printer on it)
+    readOnly,        // a read-only file system
+    notAPrinter,     // neither a device, a FIFO nor a regular file (a folder)
+    writeFailed,     // writing or closing failed (a full disk, a device error)
+    noByteTaken,     // the printer took no byte within the time-out
+    outOfPaper,      // the device says so
+    printerError,    // the device reports an error (off line)
+};
+
 class PrinterPort {
 public:
     virtual ~PrinterPort() = default;
@@ -31,6 +51,8 @@ public:
     // page 437, for the line before the error report, such as
     // "printer file:/nonexistent/x.prn: No such file or directory".
     virtual std::string failure() const = 0;
+    // After a status other than ok: why, for the plain-words line.
+    virtual PrinterTrouble trouble() const { return PrinterTrouble::none; }
     // The time of day (HH:MM:SS) at which the meeting began, given before
     // the report. A spooled job is titled with it and its date; a port
     // without jobs has no use for it.

@@ -3,8 +3,8 @@
 # Print paths that must neither hang the program nor damage a file:
 # - an existing file under the bare path (the device form) keeps all its
 #   bytes and gets the report after them;
-# - a bare path that does not exist is error 57 with a line naming it, and
-#   nothing is created there;
+# - a bare path that does not exist is named at start, and printing to it
+#   is error 57 with a line naming it; nothing is created there;
 # - a FIFO that nobody reads, under file: and under the device form, is
 #   error 24 at once, not an open() that blocks for good;
 # - a FIFO whose reader takes nothing: SIGHUP while the program waits to
@@ -23,8 +23,9 @@ expect_printer_error() {
     keys space
     wait_exit 5
     expect_status "$1"
-    grep -Ezq "^taxameter: $2"$'\n'"Error $1 at pgm-ctr: [0-9]+"$'\n'"$" "$E2E_DIR/stderr" ||
-        fail "expected the printer line and the error $1 line, got: $(cat "$E2E_DIR/stderr")"
+    tail -n 3 "$E2E_DIR/stderr" |
+        grep -Ezq "^taxameter: Printing failed[^[:cntrl:]]*"$'\n'"taxameter: $2"$'\n'"Error $1 at pgm-ctr: [0-9]+"$'\n'"$" ||
+        fail "expected the plain-words line, the printer line and the error $1 line, got: $(cat "$E2E_DIR/stderr")"
 }
 
 file=$E2E_DIR/earlier.prn
@@ -44,6 +45,9 @@ start_app TAXAMETER_PRINTER="$missing"
 run_printing_meeting 1
 expect_printer_error 57 "printer $missing: No such file or directory"
 [[ ! -e $missing ]] || fail "the missing device was created"
+# Named at start already, so that it can be mended before the meeting.
+[[ $(head -1 "$E2E_DIR/stderr") == "taxameter: TAXAMETER_PRINTER=$missing: does not exist; the report cannot be printed there" ]] ||
+    fail "the missing device was not named at start: $(cat "$E2E_DIR/stderr")"
 
 fifo=$E2E_DIR/fifo
 mkfifo "$fifo"

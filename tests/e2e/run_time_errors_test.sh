@@ -3,7 +3,8 @@
 # Run-time errors reached by typing: a rate of 1E39 cannot be stored in
 # single precision, nor can a rate of 1E38 times 10 persons. Each writes the
 # report "Error 6 at pgm-ctr: N" on standard error, and the window shows it
-# as the text screen, light grey on black, until a key (the first case) or
+# as the text screen, light grey on black, with "Eine Taste schließt das
+# Fenster." two rows below, until a key (the first case) or
 # the close button (the second); then the program ends with status 6.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/screen.sh"
@@ -18,7 +19,8 @@ for answers in "1E39 1 key" "1E38 10 close"; do
     if [[ $(read_screen text 1 1 5) != Error ]]; then type_text "$persons"; keys Return Return; fi
     expect_error_screen 6
     [[ $ERROR_LINE =~ ^Error\ 6\ at\ pgm-ctr:\ [0-9]+$ ]] || fail "$answers: report was: $ERROR_LINE"
-    [[ $(read_screen rows 2 30 | tr -d '\n') == "" ]] || fail "$answers: more than the report line on the screen"
+    [[ $(read_screen rows 2 30 | tr -d '\n') == "Eine Taste schließt das Fenster." ]] ||
+        fail "$answers: more than the report line and the hint on the screen"
     shot "$E2E_DIR/error.png"
     [[ $(convert "$E2E_DIR/error.png" -unique-colors txt:- | tail -n +2 | wc -l) == 2 ]] ||
         fail "$answers: the text screen has other colours than light grey on black"

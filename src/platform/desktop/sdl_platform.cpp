@@ -15,6 +15,7 @@
 #include "platform/common/frame_pacer.h"
 #include "platform/common/frame_present.h"
 #include "platform/common/host_settings.h"
+#include "platform/common/messages.h"
 #include "platform/common/key_queue.h"
 #include "platform/common/window_settings.h"
 #include "platform/common/window_title.h"
@@ -317,6 +318,15 @@ SdlPlatform::SdlPlatform() : impl_(std::make_unique<Impl>()) {
     // mended before the meeting.
     writeProblems(impl_->hostSettings.problems);
     writeProblems(impl_->settings.problems);
+    if (const auto& printer = impl_->hostSettings.printer) {
+        const std::string problem = printerSettingProblem(parsePrinterSetting(printer->value.c_str()));
+        std::string line;
+        if (!problem.empty()) {
+            line = filled(translated("taxameter: %s: %s; the report cannot be printed there\n"),
+                          {settingNamed(*printer), problem});
+        }
+        writeProblems(line);
+    }
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -413,6 +423,11 @@ void SdlPlatform::closeGraphics() {
 void SdlPlatform::writeTerminal(std::string_view cp437) {
     const std::string text = cp437ToUtf8(cp437);
     std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+void SdlPlatform::writeMessage(const char* english) {
+    std::fputs(translated(english), stderr);
     std::fflush(stderr);
 }
 

@@ -20,6 +20,7 @@ public:
     bool openGraphics(std::string& whyNot) override;
     void closeGraphics() override;
     void writeTerminal(std::string_view cp437) override;
+    void writeMessage(const char* english) override;
     void setCaption(std::string_view cp437) override;
     void pump(const FrameView& frame) override;
     void waitForEvent(const FrameView& frame) override;

@@ -28,6 +28,7 @@ public:
         return finishStatus;
     }
     std::string failure() const override { return failureText; }
+    PrinterTrouble trouble() const override { return troubleReported; }
     void setMeetingStart(std::string_view timeOfDay) override { meetingStart = timeOfDay; }
 
     std::string bytes;
@@ -40,8 +41,9 @@ public:
     // Called as a failing status is reported: what happens while the port
     // waits for its printer.
     std::function<void()> whileFailing;
-    // What failure() says.
+    // What failure() and trouble() say.
     std::string failureText;
+    PrinterTrouble troubleReported = PrinterTrouble::none;
     std::string meetingStart;
 };
 

@@ -78,6 +78,7 @@ public:
     }
 
     std::string failure() const override { return failure_; }
+    PrinterTrouble trouble() const override { return trouble_; }
 
     void setMeetingStart(std::string_view timeOfDay) override { meetingStart_ = timeOfDay; }
 
@@ -91,7 +92,8 @@ private:
 
     // A call that failed: a wait that ran out is a time-out, naming the
     // server; otherwise libcups' own reason with `status`.
-    unsigned serverFailure(unsigned status) {
+    unsigned serverFailure(unsigned status, PrinterTrouble trouble = PrinterTrouble::jobRefused) {
+        trouble_ = wait_.expired() ? PrinterTrouble::serverDown : trouble;
         if (wait_.expired()) {
             failure_ = portFailure(printerName(), std::string("the server ") + server_ + " did not answer within " +
                                                       durationText(wait_.limit()));
@@ -114,6 +116,7 @@ private:
         if (cups_ == nullptr) {
             const CupsLibrary& library = load_();
             if (!library.loaded()) {
+                trouble_ = PrinterTrouble::libraryMissing;
                 failure_ = portFailure(printerName(), library.failure);
                 return portStatus::timeOut;
             }
@@ -125,6 +128,7 @@ private:
         http_ = cups_->httpConnect2(server_.c_str(), cups_->ippPort(), nullptr, AF_UNSPEC, cups_->cupsEncryption(), 1,
                                     static_cast<int>(waits_.serverTimeOut.count()), nullptr);
         if (http_ == nullptr) {
+            trouble_ = PrinterTrouble::serverDown;
             failure_ = portFailure(printerName(),
                                    "cannot reach the server " + server_ + ": " + cups_->cupsLastErrorString());
             return portStatus::timeOut;
@@ -136,13 +140,13 @@ private:
         // are not ours.
         ipp_t* answer = cups_->cupsDoRequest(http_, cups_->ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
         if (answer == nullptr) {
-            serverFailure(portStatus::timeOut);
+            serverFailure(portStatus::timeOut, PrinterTrouble::serverDown);
             return portStatus::timeOut;
         }
         cups_->ippDelete(answer);
         cups_dest_t* dest = cups_->cupsGetNamedDest(http_, queue_.empty() ? nullptr : queue_.c_str(), nullptr);
         if (dest == nullptr) {
-            serverFailure(portStatus::timeOut);
+            serverFailure(portStatus::timeOut, queue_.empty() ? PrinterTrouble::noDefault : PrinterTrouble::noSuchQueue);
             return portStatus::timeOut;
         }
         destination_ = dest->name;
@@ -176,6 +180,7 @@ private:
     std::string destination_;
     std::string meetingStart_;
     std::string failure_;
+    PrinterTrouble trouble_ = PrinterTrouble::none;
     http_t* http_ = nullptr;
     bool documentOpen_ = false;
 };

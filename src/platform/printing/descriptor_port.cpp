@@ -64,14 +64,17 @@ public:
         const int closed = ::close(fd_);
         fd_ = -1;
         if (closed == 0 || errno == EINTR) return portStatus::ok;
+        trouble_ = troubleOfErrno(errno);
         failure_ = portFailure(name_, std::strerror(errno));
         return portStatus::ioError;
     }
 
     std::string failure() const override { return failure_; }
+    PrinterTrouble trouble() const override { return trouble_; }
 
 private:
-    bool fail(unsigned status, std::string_view reason) {
+    bool fail(unsigned status, std::string_view reason, PrinterTrouble trouble) {
+        trouble_ = trouble;
         openFailure_ = status;
         failure_ = portFailure(name_, reason);
         return false;
@@ -87,27 +90,28 @@ private:
             // There but not ready: no reader on a FIFO, a port without a
             // printer.
             const bool notReady = errno == ENXIO || errno == ENODEV || errno == EBUSY || errno == EAGAIN;
-            return fail(notReady ? portStatus::timeOut : portStatus::ioError, std::strerror(errno));
+            const int error = errno;
+            return fail(notReady ? portStatus::timeOut : portStatus::ioError, std::strerror(error), troubleOfErrno(error));
         }
         struct stat info {};
-        if (::fstat(fd_, &info) != 0) return closeAndFail(std::strerror(errno));
+        if (::fstat(fd_, &info) != 0) return closeAndFail(std::strerror(errno), troubleOfErrno(errno));
         askStatus_ = S_ISCHR(info.st_mode);
         if (openAs_ == OpenAs::existingPath && S_ISREG(info.st_mode)) {
             // Opened without O_APPEND, so that nothing is created; nothing
             // has been written yet, so appending from here loses nothing.
             if (::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_APPEND) != 0) {
-                return closeAndFail(std::strerror(errno));
+                return closeAndFail(std::strerror(errno), troubleOfErrno(errno));
             }
         } else if (openAs_ == OpenAs::existingPath && !S_ISCHR(info.st_mode) && !S_ISFIFO(info.st_mode)) {
-            return closeAndFail("neither a printer device, a FIFO nor a regular file");
+            return closeAndFail("neither a printer device, a FIFO nor a regular file", PrinterTrouble::notAPrinter);
         }
         return true;
     }
 
-    bool closeAndFail(std::string_view reason) {
+    bool closeAndFail(std::string_view reason, PrinterTrouble trouble) {
         ::close(fd_);
         fd_ = -1;
-        return fail(portStatus::ioError, reason);
+        return fail(portStatus::ioError, reason, trouble);
     }
 
     unsigned write(std::uint8_t byte) {
@@ -117,10 +121,12 @@ private:
             if (written == 1) return portStatus::ok;
             const bool waitable = written == 0 || errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK;
             if (!waitable) {
+                trouble_ = troubleOfErrno(errno);
                 failure_ = portFailure(name_, std::strerror(errno));
                 return portStatus::ioError;
             }
             if (!wait_.goOn()) {
+                trouble_ = PrinterTrouble::noByteTaken;
                 failure_ = portFailure(name_, "took no byte for " + durationText(wait_.limit()));
                 return portStatus::timeOut;
             }
@@ -144,8 +150,10 @@ private:
         }
         const unsigned status = portStatusFromLpStatus(lpStatus);
         if ((status & portStatus::outOfPaper) != 0) {
+            trouble_ = PrinterTrouble::outOfPaper;
             failure_ = portFailure(name_, "out of paper");
         } else if (status != portStatus::ok) {
+            trouble_ = PrinterTrouble::printerError;
             failure_ = portFailure(name_, "the printer reports an error");
         }
         return status;
@@ -160,6 +168,7 @@ private:
     unsigned openFailure_ = portStatus::ioError;
     bool askStatus_ = false;
     std::string failure_;
+    PrinterTrouble trouble_ = PrinterTrouble::none;
 };
 
 }  // namespace

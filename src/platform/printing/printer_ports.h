@@ -76,6 +76,25 @@ std::unique_ptr<PrinterPort> makeFilePort(std::string path, PortWaits waits = {}
 // without a reader) a time-out at once.
 std::unique_ptr<PrinterPort> makeDevicePort(std::string path, PortWaits waits = {});
 
+// The trouble behind a failed open, write or close of a device or file:
+//   ENOENT, ENOTDIR -> missing;  EACCES, EPERM -> noPermission;
+//   EBUSY, ENXIO, ENODEV, EAGAIN -> busy;  EROFS -> readOnly;
+//   EISDIR -> notAPrinter;  anything else -> writeFailed.
+PrinterTrouble troubleOfErrno(int error);
+
+// What is wrong with a printer setting before anything is printed: a
+// `cups:` queue the server does not know (asked with `serverTimeOut`; a
+// server that does not answer is not named here, for it may be up by the
+// end of the meeting), a device path that does not exist, a `file:` that
+// is a folder or in a folder that does not exist. Empty when nothing is
+// known to be wrong; otherwise the reason in the user's language, for
+// "taxameter: SETTING: REASON; ...".
+std::string printerSettingProblem(const PrinterSetting& setting,
+                                  std::chrono::milliseconds serverTimeOut = std::chrono::milliseconds{2000});
+
+// The `cups:` part of printerSettingProblem (cups_queue_check.cpp).
+std::string cupsQueueProblem(const std::string& queue, std::chrono::milliseconds serverTimeOut);
+
 // The port status bits for a parallel-port status byte as LPGETSTATUS gives
 // it: paper out (active high) and error (active low); busy, select and
 // acknowledge are not printer failures.

@@ -5,6 +5,7 @@
 
 #include "platform/printer_port.h"
 #include "services/program_end/error_screen.h"
+#include "services/program_end/printer_trouble.h"
 #include "services/printer/printer.h"
 #include "services/screen/screen.h"
 
@@ -29,17 +30,25 @@ bool isPrinterError(std::uint8_t number) {
            number == errorNumber::printerIoError;
 }
 
-// Before a printer error's report: which printer failed, and why.
-void writePrinterFailure(Platform& host) {
-    const std::string failure = host.printerPort().failure();
+// Before a printer error's report: why in plain words, then which printer
+// failed and the system's reason. Gives the plain words in German for the
+// window.
+std::string writePrinterFailure(Platform& host) {
+    const PrinterPort& port = host.printerPort();
+    const TroubleLine trouble = troubleLine(port.trouble());
+    host.writeTerminal("taxameter: ");
+    host.writeMessage(trouble.english);
+    host.writeTerminal("\n");
+    const std::string failure = port.failure();
     if (!failure.empty()) host.writeTerminal("taxameter: " + failure + "\n");
+    return trouble.german;
 }
 
 // The report line on the terminal and in the window.
-void writeReport(ProgramEndAccess end, std::span<const Text> unprinted) {
+void writeReport(ProgramEndAccess end, std::string_view reason, std::span<const Text> unprinted) {
     const std::string line = errorReportLine(end.errors.number, end.errors.location);
     end.console.host.writeTerminal(line + "\n");
-    showErrorScreen(end.console, line, unprinted);
+    showErrorScreen(end.console, line, reason, unprinted);
 }
 
 }  // namespace
@@ -54,8 +63,8 @@ int endProgram(ProgramEndAccess end, std::span<const Text> unprinted) {
     const std::uint8_t lost = printerErrorNumber(host.printerPort().finish());
     if (lost != 0 && end.errors.number == 0) {
         end.errors.number = lost;
-        writePrinterFailure(host);
-        writeReport(end, unprinted);
+        const std::string reason = writePrinterFailure(host);
+        writeReport(end, reason, unprinted);
         return lost;
     }
     return 0;
@@ -74,8 +83,9 @@ int reportError(ProgramEndAccess end, std::uint8_t raised, std::span<const Text>
     // The window, if there is one, stays for the error screen.
     end.console.screen.palette = defaultPalette;
     finishTones(end.console.tones);
-    if (isPrinterError(errors.number)) writePrinterFailure(end.console.host);
-    writeReport(end, unprinted);
+    std::string reason;
+    if (isPrinterError(errors.number)) reason = writePrinterFailure(end.console.host);
+    writeReport(end, reason, unprinted);
     endProgram(end);
     return errors.number;
 }

@@ -154,14 +154,18 @@ TEST(Report, APrinterThatFailsEndsTheRunWithItsError) {
         meeting.run.host.printer.failFromByte = c.failFromByte;
         meeting.run.host.printer.failStatus = c.status;
         meeting.run.host.printer.failureText = "printer /dev/usb/lp0: the reason";
+        meeting.run.host.printer.troubleReported = PrinterTrouble::noByteTaken;
         EXPECT_EQ(meeting.run.run(), c.error);
         // The failing byte went out, nothing after it; the job is still
         // finished so that what was sent is printed.
         EXPECT_EQ(meeting.run.host.printer.bytes.size(), c.failFromByte + 1);
         EXPECT_EQ(meeting.run.host.printer.finishCalls, 1);
-        // First the printer and its reason, then the report.
+        // First the reason in plain words, the printer and the system's
+        // reason, then the report.
         const std::string report =
-            "taxameter: printer /dev/usb/lp0: the reason\nError " + std::to_string(c.error) + " at pgm-ctr: 6";
+            "taxameter: Printing failed: the printer took nothing for 5 s (not ready or off line).\n"
+            "taxameter: printer /dev/usb/lp0: the reason\nError " +
+            std::to_string(c.error) + " at pgm-ctr: 6";
         EXPECT_EQ(meeting.run.host.terminal.rfind(report, 0), 0U) << meeting.run.host.terminal;
         EXPECT_FALSE(meeting.run.host.graphicsOpen);
     }
@@ -195,7 +199,8 @@ TEST(Report, EveryLineHasItsOwnLocation) {
 }
 
 // A printer that fails keeps the report in view: the window shows the
-// error line and, two rows below, all 22 lines, until a key. The same holds
+// error line, the reason in plain German words, all 22 lines and the hint
+// that a key closes it, until a key. The same holds
 // for a job that is lost when it is finished after the window had closed:
 // the window comes back for it.
 TEST(Report, APrinterErrorShowsTheReportThatWasNotPrintedUntilAKey) {
@@ -205,23 +210,30 @@ TEST(Report, APrinterErrorShowsTheReportThatWasNotPrintedUntilAKey) {
         RecordingPrinterPort& printer = meeting.run.host.printer;
         if (atFinish) {
             printer.finishStatus = portStatus::ioError;
+            printer.troubleReported = PrinterTrouble::serverDown;
         } else {
             printer.failFromByte = 0;
             printer.failStatus = portStatus::outOfPaper;
+            printer.troubleReported = PrinterTrouble::outOfPaper;
         }
         meeting.run.host.pressKey(seconds(1830), key('x'));
         const int error = meeting.run.run();
         EXPECT_EQ(error, atFinish ? 57 : 27);
-        const std::string line = meeting.run.host.terminal.substr(0, meeting.run.host.terminal.find('\n'));
+        const std::string& terminal = meeting.run.host.terminal;
+        const std::string line = terminal.substr(terminal.rfind('\n', terminal.size() - 2) + 1);
+        ASSERT_EQ(line.back(), '\n');
+        const std::string reportLine = line.substr(0, line.size() - 1);
+        const auto padded = [](const std::string& text) { return text + std::string(80 - text.size(), ' '); };
         const ScreenState shown = presentedScreen(meeting.run.host);
-        EXPECT_EQ(rowText(shown, 1, 1, 80), line + std::string(80 - line.size(), ' '));
-        EXPECT_EQ(rowText(shown, 2, 1, 80), std::string(80, ' '));
+        EXPECT_EQ(rowText(shown, 1, 1, 80), padded(reportLine));
+        EXPECT_EQ(rowText(shown, 2, 1, 80),
+                  padded(atFinish ? "Drucken fehlgeschlagen: Der Druckdienst CUPS antwortet nicht oder l\x84uft nicht."
+                                  : "Drucken fehlgeschlagen: Der Drucker hat kein Papier mehr."));
         for (std::size_t i = 0; i < expectedReport.size(); ++i) {
-            const std::string& text = expectedReport[i].text;
-            EXPECT_EQ(rowText(shown, static_cast<int>(i) + 3, 1, 80), text + std::string(80 - text.size(), ' '))
-                << "line " << i + 1;
+            EXPECT_EQ(rowText(shown, static_cast<int>(i) + 3, 1, 80), padded(expectedReport[i].text)) << "line " << i + 1;
         }
-        EXPECT_EQ(meeting.run.host.captions.back(), line);
+        EXPECT_EQ(rowText(shown, 25, 1, 80), padded("Eine Taste schlie\xE1t das Fenster."));
+        EXPECT_EQ(meeting.run.host.captions.back(), reportLine);
         // Closed by the key, not by the host's idle limit.
         EXPECT_LT(meeting.run.host.now(), seconds(1840));
         EXPECT_FALSE(meeting.run.host.graphicsOpen);
@@ -235,7 +247,7 @@ TEST(Report, AJobThatCannotBeFinishedIsAnError) {
     meeting.run.host.printer.finishStatus = portStatus::ioError;
     meeting.run.host.printer.failureText = "printer cups:Buero: the reason";
     EXPECT_EQ(meeting.run.run(), 57);
-    EXPECT_EQ(meeting.run.host.terminal.rfind("taxameter: printer cups:Buero: the reason\nError 57", 0), 0U)
+    EXPECT_EQ(meeting.run.host.terminal.rfind("taxameter: Printing failed.\ntaxameter: printer cups:Buero: the reason\nError 57", 0), 0U)
         << meeting.run.host.terminal;
     EXPECT_EQ(meeting.run.host.printer.finishCalls, 1);
 }

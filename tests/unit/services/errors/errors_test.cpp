@@ -123,8 +123,8 @@ TEST(ErrorRuns, AnUnexpectedExceptionIsReportedWithTheDisplayRestored) {
 }
 
 // The window stays after a run-time error and shows the text display: the
-// report line in light grey on black, nothing else, until a key or the
-// close button.
+// report line in light grey on black and, a row below, that a key closes
+// it, nothing else, until a key or the close button.
 TEST(ErrorRuns, TheWindowShowsTheReportLineUntilAKeyOrTheCloseButton) {
     for (const bool closeButton : {false, true}) {
         SCOPED_TRACE(closeButton ? "close button" : "a key");
@@ -146,7 +146,10 @@ TEST(ErrorRuns, TheWindowShowsTheReportLineUntilAKeyOrTheCloseButton) {
         EXPECT_EQ(rowText(shown, 1, 1, 80), line + std::string(80 - line.size(), ' '));
         std::set<std::uint8_t> colours(shown.pixels.begin(), shown.pixels.end());
         EXPECT_EQ(colours, (std::set<std::uint8_t>{0, 7}));
+        const std::string hint = "Eine Taste schlie\xE1t das Fenster.";
+        EXPECT_EQ(rowText(shown, 3, 1, 80), hint + std::string(80 - hint.size(), ' '));
         for (int y = 16; y < 480; ++y) {
+            if (y >= 32 && y < 48) continue;
             for (int x = 0; x < 640; ++x) ASSERT_EQ(pixelAt(shown, x, y), 0) << x << "," << y;
         }
         EXPECT_EQ(shown.palette, defaultPalette);
@@ -189,7 +192,7 @@ TEST(ErrorRuns, APrinterFaultEndsWithItsNumberAndKeepsWhatWasSent) {
     EXPECT_EQ(run.run(), 57);
     EXPECT_EQ(run.host.printer.bytes.size(), 11U);
     EXPECT_EQ(run.host.printer.finishCalls, 1);
-    EXPECT_TRUE(std::regex_match(run.host.terminal, std::regex("Error 57 at pgm-ctr: 6[0-9]{4}\n")))
+    EXPECT_TRUE(std::regex_match(run.host.terminal, std::regex("taxameter: Printing failed.\nError 57 at pgm-ctr: 6[0-9]{4}\n")))
         << run.host.terminal;
 }
 
