@@ -61,7 +61,10 @@ start_app() {
     fi
     # Scale 1 unless a test asks: the window's default scale depends on the
     # display, and the tests read the picture at every scale alike.
-    env SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" TAXAMETER_SCALE=1 "${env_args[@]}" "$E2E_BIN" 2>"$E2E_DIR/stderr" &
+    # No settings file of the user's: a test that wants one names its own
+    # XDG_CONFIG_HOME.
+    env SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" TAXAMETER_SCALE=1 XDG_CONFIG_HOME="$E2E_DIR/no-config" \
+        "${env_args[@]}" "$E2E_BIN" 2>"$E2E_DIR/stderr" &
     E2E_APP_PID=$!
 }
 
