@@ -3,7 +3,8 @@
 # tests/packaging/check_package.sh DEB: checks the Debian package as a
 # distribution would: lintian with no error and no warning; its Depends
 # name libcups2, which the program loads itself; unpacked into a
-# scratch root, the installed program answers --version, and the software
+# scratch root, the installed program answers --version, --help in German
+# under a German locale, and the software
 # centre's description, the desktop entry and both manuals pass their
 # validators without a remark.
 set -euo pipefail
@@ -26,6 +27,9 @@ dpkg -x "$deb" "$scratch"
 usr=$scratch/usr
 version=$(dpkg-deb --field "$deb" Version)
 [[ $("$usr/bin/taxameter" --version | head -1) == "taxameter $version" ]] || fail "--version of the installed program"
+# The German catalogue is in the package, where the program finds it.
+[[ $(LC_ALL= LANGUAGE= LANG=de_DE.UTF-8 "$usr/bin/taxameter" --help | head -1) == "Aufruf: taxameter [OPTION]" ]] ||
+  fail "--help of the installed program under a German locale"
 
 # The whole tree: the metainfo, and the desktop entry and icons it names.
 appstreamcli validate-tree --no-net --pedantic "$scratch" >"$scratch/out" 2>&1 ||
