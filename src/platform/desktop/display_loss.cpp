@@ -8,6 +8,9 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "platform/common/cp437.h"
+#include "platform/common/echo.h"
+#include "platform/common/messages.h"
 #include "platform/desktop/sdl_connection.h"
 
 namespace taxameter {
@@ -73,7 +76,7 @@ std::string displayLoss() {
         lost.store(true);
     }
     if (!lost.load()) return {};
-    return "the connection to the display " + lostDisplayName + " was lost";
+    return utf8ToCp437(filled(translated("the connection to the display %s was lost"), {echoed(lostDisplayName)}));
 }
 
 }  // namespace taxameter

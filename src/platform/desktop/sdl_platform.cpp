@@ -340,7 +340,7 @@ bool SdlPlatform::openGraphics(std::string& whyNot) {
     if (p.window != nullptr) return true;
     // Without a display, the Wayland client library complains of its own.
     if (const QuietStandardError quiet; SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        whyNot = std::string("no display available (") + SDL_GetError() + ")";
+        whyNot = utf8ToCp437(filled(translated("no display available (%s)"), {SDL_GetError()}));
         return false;
     }
     // With no display SDL falls back to drivers that draw into memory only;
@@ -348,7 +348,7 @@ bool SdlPlatform::openGraphics(std::string& whyNot) {
     const char* requested = std::getenv("SDL_VIDEODRIVER");
     const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
     if ((requested == nullptr || *requested == '\0') && (driver == "offscreen" || driver == "dummy")) {
-        whyNot = "no display available (neither DISPLAY nor WAYLAND_DISPLAY reaches a display)";
+        whyNot = utf8ToCp437(translated("no display available (neither DISPLAY nor WAYLAND_DISPLAY reaches a display)"));
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
@@ -365,7 +365,7 @@ bool SdlPlatform::openGraphics(std::string& whyNot) {
     p.window = SDL_CreateWindow(title.utf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                                 size.height, SDL_WINDOW_RESIZABLE);
     if (p.window == nullptr) {
-        whyNot = std::string("cannot open the window (") + SDL_GetError() + ")";
+        whyNot = utf8ToCp437(filled(translated("cannot open the window (%s)"), {SDL_GetError()}));
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
