@@ -1,20 +1,22 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
-# Without a scale the picture fills what it is given in 4:3, sharply scaled:
-# on a 1366 x 768 screen the window opens at 960 x 720 and full screen
-# shows the picture at 1024 x 768 between black bars; full screen on 1920 x 1080 shows 1440 x 1080; a
-# 320 x 240 screen gets all of the picture, scaled down. In the window
-# and at 1440 x 1080 the picture, brought back to 640 x 480, reads the clock, the amount and the
+# Without a scale the picture fills what it is given in 4:3, sharply
+# scaled: on a 1366 x 768 screen the window opens at 960 x 720 and full
+# screen shows the picture at 1024 x 768 between black bars; full screen on
+# 1920 x 1080 shows 1440 x 1080; a 320 x 240 screen gets all of the
+# picture, scaled down. In the window, at 1024 x 768 and at 1440 x 1080 the
+# picture, brought back to 640 x 480, reads the clock, the amount and the
 # texts as at scale 1.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/screen.sh"
 picture=$(dirname "$0")/sharp_picture.py
 
-# expect_picture X Y W H WHAT: within 10 s a shot of the screen, cut to the
+# expect_picture X Y W H WHAT: within 30 s a shot of the screen, cut to the
 # picture at X, Y (W x H) and brought back to 640 x 480, shows the meter
 # running: the start time's label, a clock and an amount.
 expect_picture() {
-    local got deadline=$((SECONDS + 10))
+    # Bringing a shot back takes a few seconds of Python.
+    local got deadline=$((SECONDS + 30))
     while :; do
         import -silent -window root "$E2E_DIR/root.png"
         python3 "$picture" "$E2E_DIR/root.png" "$1" "$2" "$3" "$4" "$E2E_DIR/back.png"
@@ -39,9 +41,7 @@ read -r x y w h <<<"$(window_geometry)"
 ((w >= 960 && h >= 720 && w * 3 == h * 4)) || fail "window of $w x $h on 1366 x 768"
 expect_picture "$x" "$y" "$w" "$h" "window-1366x768"
 keys alt+Return
-# 1.6 times: a one-pixel stroke of a letter may have no screen pixel of its
-# own to read back, so the picture's place is checked, the digits at 1.5
-# and 2.25 times.
+# Black bars beside the picture, the picture to its edges.
 deadline=$((SECONDS + 10))
 until import -silent -window root "$E2E_DIR/root.png" &&
     [[ $(convert "$E2E_DIR/root.png" -crop 171x768+0+0 +repage -unique-colors txt:- | tail -n +2 | wc -l) == 1 &&
@@ -51,6 +51,7 @@ until import -silent -window root "$E2E_DIR/root.png" &&
     ((SECONDS < deadline)) || fail "full screen on 1366 x 768 does not show the picture at 1024 x 768"
     sleep 0.3
 done
+expect_picture 171 0 1024 768 "full-screen-1366x768"
 keys Escape; sleep 0.3; keys Return; sleep 0.3; keys Escape
 wait_exit 10
 expect_status 0
