@@ -38,6 +38,7 @@ WindowSettings windowSettingsFrom(const HostSettings& host) {
         const auto value = wholeNumber(host.scale->value);
         if (value && *value >= 1 && *value <= largestScale) {
             settings.scale = static_cast<int>(*value);
+            settings.scaleNamed = settingNamed(*host.scale);
             settings.fill = PictureFill::whole;
         } else {
             note(settings.problems,
@@ -68,9 +69,9 @@ int windowScaleFor(WindowSettings& settings, int usableWidth, int usableHeight) 
     const int fits = std::max(1, std::min(usableWidth / planeWidth, usableHeight / planeHeight));
     if (!settings.scale) return fits;
     if (*settings.scale <= fits) return *settings.scale;
-    settings.problems += filled(translated("taxameter: TAXAMETER_SCALE=%s makes a window of %s, larger than the "
-                                           "display's %s; the scale is %s\n"),
-                                {std::to_string(*settings.scale),
+    settings.problems += filled(translated("taxameter: %s makes a window of %s, larger than the display's %s; the "
+                                           "scale is %s\n"),
+                                {settings.scaleNamed,
                                  size(planeWidth * *settings.scale, planeHeight * *settings.scale),
                                  size(usableWidth, usableHeight), std::to_string(fits)});
     return fits;

@@ -21,6 +21,7 @@ namespace taxameter {
 
 struct WindowSettings {
     std::optional<int> scale;
+    std::string scaleNamed;  // how a message names the scale's setting
     PictureFill fill = PictureFill::sharp;
     bool fullscreen = false;
     std::string problems;
