@@ -5,8 +5,9 @@
 # screen shows the picture at 1024 x 768 between black bars; full screen on
 # 1920 x 1080 shows 1440 x 1080; a 320 x 240 screen gets all of the
 # picture, scaled down. In the window, at 1024 x 768 and at 1440 x 1080 the
-# picture, brought back to 640 x 480, reads the clock, the amount and the
-# texts as at scale 1.
+# picture is sharp (no screen pixel inside one picture pixel mixed) and,
+# brought back to 640 x 480, reads the clock, the amount and the texts as
+# at scale 1.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/screen.sh"
 picture=$(dirname "$0")/sharp_picture.py
@@ -19,7 +20,10 @@ expect_picture() {
     local got deadline=$((SECONDS + 30))
     while :; do
         import -silent -window root "$E2E_DIR/root.png"
-        python3 "$picture" "$E2E_DIR/root.png" "$1" "$2" "$3" "$4" "$E2E_DIR/back.png"
+        python3 "$picture" "$E2E_DIR/root.png" "$1" "$2" "$3" "$4" "$E2E_DIR/back.png" 2>"$E2E_DIR/sharp" || {
+            cp "$E2E_DIR/root.png" "${E2E_SHOTS:-$E2E_DIR}/sharp-$5.png" 2>/dev/null
+            fail "$5: $(cat "$E2E_DIR/sharp")"
+        }
         got="$(python3 "$E2E_READER" text "$E2E_DIR/back.png" 11 55 10) $(python3 "$E2E_READER" readouts "$E2E_DIR/back.png")"
         [[ $got == "Startzeit: "[0-2][0-9]:[0-5][0-9]:[0-5][0-9]" "[0-9][0-9][0-9][0-9],[0-9][0-9] ]] && break
         ((SECONDS < deadline)) || { cp "$E2E_DIR/root.png" "${E2E_SHOTS:-$E2E_DIR}/sharp-$5.png" 2>/dev/null; fail "$5: reads '$got'"; }

@@ -9,7 +9,9 @@ the way the program's sharp fill scales (each screen pixel the plane pixels
 it covers, in their shares, counted in 256ths). Each pixel of OUT is the
 palette colour that, mixed with its neighbours in the shares of the screen
 pixel that shows the most of it, gives that screen pixel; a torn or smeared
-digit or letter does not read back.
+digit or letter does not read back. Exits 1 when a screen pixel that lies
+inside one plane pixel both ways shows anything but a palette colour: the
+edges were smoothed wider than the one screen pixel that straddles them.
 """
 import subprocess
 import sys
@@ -55,6 +57,13 @@ def main():
     screen = read_ppm(shot, x, y, w, h)
     across, down = taps(w, 640), taps(h, 480)
     best_x, best_y = showing(across, 640), showing(down, 480)
+    # Sharp: a screen pixel inside one plane pixel both ways shows a palette
+    # colour as it is; only the one pixel on an edge may mix.
+    if w >= 640 and h >= 480:
+        for sy, (_, wy) in enumerate(down):
+            for sx, (_, wx) in enumerate(across):
+                if wx == 0 and wy == 0 and screen[sy][sx] not in PALETTE:
+                    sys.exit(f"not sharp: screen pixel {sx + x},{sy + y} inside one plane pixel shows {screen[sy][sx]}")
     distance = lambda a, b: sum((p - q) ** 2 for p, q in zip(a, b))
     # First guess: the nearest palette colour; then each mixed pixel again,
     # with its neighbours' guesses, twice.
