@@ -8,6 +8,9 @@
 #include "platform/common/messages.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/web_platform.h"
+#elif defined(_WIN32)
+#include "platform/windows/standard_streams.h"
+#include "platform/windows/win32_platform.h"
 #else
 #include "platform/desktop/sdl_platform.h"
 #endif
@@ -15,6 +18,9 @@
 #include "services/services.h"
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    taxameter::prepareStandardStreams();
+#endif
     taxameter::chooseMessageLanguage();
     if (const auto status = taxameter::answerCommandLine(argc, argv)) {
         return *status;
@@ -35,6 +41,10 @@ int main(int argc, char** argv) {
     // A main that has slept returns to nobody: the page learns of the end
     // only through exit.
     std::exit(status);
+#elif defined(_WIN32)
+    taxameter::Win32Platform host;
+    taxameter::Services services(host);
+    return taxameter::runMeeting(services);
 #else
     taxameter::SdlPlatform host;
     taxameter::Services services(host);

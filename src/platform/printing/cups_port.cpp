@@ -32,7 +32,6 @@ namespace taxameter {
 
 namespace {
 
-constexpr const char* jobTitle = "Sitzungstaxameter";
 constexpr const char* documentName = "Bericht";
 constexpr const char* documentFormat = "text/plain;charset=utf-8";
 
@@ -186,25 +185,6 @@ private:
 };
 
 }  // namespace
-
-std::string cupsJobTitle(std::string_view startTime, std::time_t now) {
-    if (startTime.empty()) return jobTitle;
-    // The date of the most recent moment, at or before now, whose local
-    // time of day is the start: a meeting that began before midnight and
-    // is printed after it began yesterday.
-    tm local{};
-    localtime_r(&now, &local);
-    int hours = 0, minutes = 0, seconds = 0;
-    const std::string start(startTime);
-    if (std::sscanf(start.c_str(), "%d:%d:%d", &hours, &minutes, &seconds) == 3 &&
-        (hours * 60 + minutes) * 60 + seconds > (local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) {
-        now -= 24 * 3600;
-        localtime_r(&now, &local);
-    }
-    char date[40];
-    std::snprintf(date, sizeof date, "%02d.%02d.%04d", local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);
-    return std::string(jobTitle) + " " + date + " " + start;
-}
 
 std::unique_ptr<PrinterPort> makeCupsPort(std::string queue, PortWaits waits, CupsLibraryLoader load) {
     return std::make_unique<CupsPort>(std::move(queue), std::move(waits), load);

@@ -116,4 +116,9 @@ inline BinaryParts binaryParts(Extended value) {
     return {bits.significand << shift, (biased == 0 ? 1 : biased) - 16383 - 63 - shift};
 }
 
+// False when Extended is the x87 long double and this thread's x87 unit
+// rounds to fewer than 64 significand bits: the arithmetic would give other
+// digits. Checked at start; the money arithmetic runs on that thread only.
+bool extendedPrecisionHolds();
+
 }  // namespace taxameter

@@ -4,6 +4,8 @@
 #include <new>
 
 #include "platform/printer_port.h"
+#include "services/errors/invariant.h"
+#include "services/extended/extended.h"
 #include "services/program_end/error_screen.h"
 #include "services/program_end/printer_trouble.h"
 #include "services/printer/printer.h"
@@ -93,7 +95,9 @@ int reportError(ProgramEndAccess end, std::uint8_t raised, std::span<const Text>
 std::optional<std::string> startUpChecks(std::size_t bytesNeeded) {
     // The host's operating system always qualifies, and the processor checks
     // do not apply: the arithmetic needs no coprocessor. What is left is the
-    // memory for the string space and the screen.
+    // memory for the string space and the screen. The precision of the
+    // arithmetic is the program's own fault if it is wrong.
+    checkInvariant(extendedPrecisionHolds(), "the x87 unit rounds to fewer than 64 bits on the meter's thread");
     void* memory = ::operator new(bytesNeeded, std::nothrow);
     if (memory == nullptr) return std::string("Program too big");
     ::operator delete(memory);

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "platform/printing/windows_ports.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace taxameter {
+
+WindowsPrinterSetting windowsPrinterSetting(const char* value) {
+    const std::string_view text = value == nullptr ? std::string_view{} : std::string_view{value};
+    if (text.empty()) return {};
+    if (text.starts_with("printer:")) return {WindowsPrinterSetting::Kind::printer, std::string(text.substr(8))};
+    if (text.starts_with("file:")) return {WindowsPrinterSetting::Kind::file, std::string(text.substr(5))};
+    return {WindowsPrinterSetting::Kind::device, std::string(text)};
+}
+
+std::string systemErrorText(unsigned long error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+            return "No such file or directory";
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+            return "Permission denied";
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return "No space left on device";
+        default:
+            break;
+    }
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+        MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string utf8;
+    if (length > 0) {
+        const int size = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+        utf8.resize(static_cast<std::size_t>(size));
+        WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), utf8.data(), size, nullptr, nullptr);
+    }
+    if (text != nullptr) LocalFree(text);
+    while (!utf8.empty() && (utf8.back() == '\n' || utf8.back() == '\r' || utf8.back() == ' ' || utf8.back() == '.')) {
+        utf8.pop_back();
+    }
+    return utf8.empty() ? "Windows error " + std::to_string(error) : utf8;
+}
+
+namespace {
+
+std::unique_ptr<PrinterPort> openSetting(const WindowsPrinterSetting& setting, PortWaits waits) {
+    switch (setting.kind) {
+        case WindowsPrinterSetting::Kind::defaultPrinter:
+            return makeSpoolerPort({}, std::move(waits));
+        case WindowsPrinterSetting::Kind::printer:
+            return makeSpoolerPort(setting.target, std::move(waits));
+        case WindowsPrinterSetting::Kind::file:
+            return makeFilePort(setting.target, std::move(waits));
+        case WindowsPrinterSetting::Kind::device:
+            return makeDevicePort(setting.target, std::move(waits));
+    }
+    return makeSpoolerPort({}, std::move(waits));
+}
+
+}  // namespace
+
+// The variable in UTF-8 (getenv would give the ANSI code page's bytes).
+std::unique_ptr<PrinterPort> openConfiguredPrinterPort(PortWaits waits) {
+    const DWORD size = GetEnvironmentVariableW(L"TAXAMETER_PRINTER", nullptr, 0);
+    if (size == 0) return openSetting(windowsPrinterSetting(nullptr), std::move(waits));
+    std::wstring wide(size, L'\0');
+    const DWORD length = GetEnvironmentVariableW(L"TAXAMETER_PRINTER", wide.data(), size);
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(length), utf8.data(), bytes, nullptr, nullptr);
+    return openSetting(windowsPrinterSetting(utf8.c_str()), std::move(waits));
+}
+
+}  // namespace taxameter

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+// The printer ports of the Windows host, chosen by TAXAMETER_PRINTER:
+//
+//   unset or empty   the default Windows printer, one RAW job per run of
+//                    the report's code page 437 bytes
+//   printer:NAME     the Windows printer NAME, the same way
+//   file:PATH        raw bytes appended to PATH (created if missing)
+//   anything else    a path: a device (LPT1:, \\.\COM1) gets the raw bytes;
+//                    an existing regular file is appended to; nothing is
+//                    ever created there
+//
+// Every call that can block runs on the port's worker thread, bounded by
+// the waits of PortWaits (port_worker.h).
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/printing/printer_ports.h"
+
+namespace taxameter {
+
+struct WindowsPrinterSetting {
+    enum class Kind { defaultPrinter, printer, file, device };
+    Kind kind = Kind::defaultPrinter;
+    std::string target;  // printer name or path, UTF-8
+};
+
+// `value` is the variable's value in UTF-8, or null when it is unset.
+WindowsPrinterSetting windowsPrinterSetting(const char* value);
+
+// `printer` empty: the default printer. No printer of that name, or none
+// by default, or a spooler that does not answer in time is a time-out; a
+// job the spooler refuses, or a failing write, an I/O error.
+std::unique_ptr<PrinterPort> makeSpoolerPort(std::string printer, PortWaits waits = {});
+
+// What Windows says of an error, as the Linux host words the common ones
+// ("No such file or directory", "Permission denied").
+std::string systemErrorText(unsigned long error);
+
+}  // namespace taxameter
