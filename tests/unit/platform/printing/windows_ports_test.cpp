@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The Windows host's printer ports: the setting, the file port, a bare
+// path, the spooler without the printer, and the worker's bounded waits.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "platform/printing/port_worker.h"
+#include "platform/printing/windows_ports.h"
+
+namespace taxameter {
+namespace {
+
+namespace fs = std::filesystem;
+
+unsigned sendAll(PrinterPort& port, const std::string& bytes) {
+    unsigned status = portStatus::ok;
+    for (const char c : bytes) status |= port.sendByte(static_cast<std::uint8_t>(c));
+    return status;
+}
+
+std::string contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class WindowsPortTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("taxameter-ports-" + std::to_string(GetCurrentProcessId()));
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    fs::path folder;
+};
+
+TEST(WindowsPrinterSettings, ChooseThePort) {
+    using Kind = WindowsPrinterSetting::Kind;
+    struct Case {
+        const char* value;
+        Kind kind;
+        const char* target;
+    };
+    const Case cases[] = {
+        {nullptr, Kind::defaultPrinter, ""},
+        {"", Kind::defaultPrinter, ""},
+        {"printer:Büro", Kind::printer, "Büro"},
+        {"file:C:\\Berichte\\sitzung.prn", Kind::file, "C:\\Berichte\\sitzung.prn"},
+        {"LPT1:", Kind::device, "LPT1:"},
+        {"\\\\.\\COM1", Kind::device, "\\\\.\\COM1"},
+        {"cups:Buero", Kind::device, "cups:Buero"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value == nullptr ? "(unset)" : c.value);
+        const WindowsPrinterSetting setting = windowsPrinterSetting(c.value);
+        EXPECT_EQ(setting.kind, c.kind);
+        EXPECT_EQ(setting.target, c.target);
+    }
+}
+
+TEST_F(WindowsPortTest, AFileIsCreatedAtTheFirstByteAndAppendedTo) {
+    const fs::path path = folder / "bericht.prn";
+    {
+        const auto port = makeFilePort(path.string());
+        EXPECT_FALSE(fs::exists(path));
+        EXPECT_EQ(sendAll(*port, "A\r\n\xC4\n"), portStatus::ok);
+        EXPECT_EQ(port->finish(), portStatus::ok);
+    }
+    const auto again = makeFilePort(path.string());
+    EXPECT_EQ(sendAll(*again, "B"), portStatus::ok);
+    EXPECT_EQ(again->finish(), portStatus::ok);
+    EXPECT_EQ(contents(path), "A\r\n\xC4\nB");
+}
+
+TEST_F(WindowsPortTest, WhatCannotBeOpenedIsAnIoErrorNamingIt) {
+    const std::string missing = (folder / "nirgends" / "x.prn").string();
+    const auto file = makeFilePort(missing);
+    EXPECT_EQ(file->sendByte('A'), portStatus::ioError);
+    EXPECT_EQ(file->failure(), "printer file:" + missing + ": No such file or directory");
+
+    // A bare path is never created.
+    const std::string bare = (folder / "lp").string();
+    const auto device = makeDevicePort(bare);
+    EXPECT_EQ(device->sendByte('A'), portStatus::ioError);
+    EXPECT_EQ(device->failure(), "printer " + bare + ": No such file or directory");
+    EXPECT_FALSE(fs::exists(bare));
+}
+
+TEST_F(WindowsPortTest, ABarePathToAnExistingFileIsAppendedTo) {
+    const fs::path path = folder / "vorher.prn";
+    std::ofstream(path, std::ios::binary) << "alt";
+    const auto port = makeDevicePort(path.string());
+    EXPECT_EQ(sendAll(*port, "neu"), portStatus::ok);
+    EXPECT_EQ(port->finish(), portStatus::ok);
+    EXPECT_EQ(contents(path), "altneu");
+}
+
+TEST(SpoolerPort, APrinterThatIsNotThereIsATimeOutNamingIt) {
+    const auto port = makeSpoolerPort("Kein Drucker dieses Namens");
+    EXPECT_EQ(port->sendByte('A'), portStatus::timeOut);
+    EXPECT_NE(port->failure().find("printer printer:Kein Drucker dieses Namens: "), std::string::npos)
+        << port->failure();
+    EXPECT_EQ(port->finish(), portStatus::ok);
+}
+
+TEST(PortWorker, ACallThatDoesNotReturnIsGivenUpAtTheLimitOrForAQuit) {
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    const auto blocked = [release] {
+        while (!release->load()) Sleep(5);
+    };
+    PortWaits waits;
+    PortWait wait(waits);
+    {
+        PortWorker worker;
+        wait.begin(std::chrono::milliseconds(50));
+        EXPECT_TRUE(worker.run([] {}, wait));
+        wait.begin(std::chrono::milliseconds(50));
+        EXPECT_FALSE(worker.run(blocked, wait));
+        EXPECT_TRUE(wait.expired());
+        // A worker whose call was left behind takes no other.
+        wait.begin(std::chrono::milliseconds(50));
+        EXPECT_FALSE(worker.run([] {}, wait));
+    }
+    int asked = 0;
+    PortWaits quitting;
+    quitting.quitRequested = [&asked] { return ++asked > 2; };
+    PortWait quitWait(quitting);
+    {
+        PortWorker worker;
+        quitWait.begin(std::chrono::milliseconds(60000));
+        EXPECT_FALSE(worker.run(blocked, quitWait));
+        EXPECT_TRUE(quitWait.quit());
+    }
+    release->store(true);
+}
+
+}  // namespace
+}  // namespace taxameter
