@@ -11,8 +11,17 @@ E2E_XVFB_PID=
 E2E_APP_PID=
 FAKETIME_LIB=/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1
 
+# The Windows build (E2E_BIN ending in .exe) runs under Wine, each test
+# with a prefix of its own: a copy of the build's prefix whose files are
+# hard links (only the registry, which Wine rewrites, is copied), so that
+# every test has its own wineserver, started by the program and on the
+# program's clock.
+e2e_wine() { [[ $E2E_BIN == *.exe ]]; }
+E2E_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
 e2e_cleanup() {
     if [[ -n $E2E_APP_PID ]] && kill -0 "$E2E_APP_PID" 2>/dev/null; then kill -KILL "$E2E_APP_PID" 2>/dev/null || true; fi
+    if [[ -d $E2E_DIR/wine ]]; then WINEPREFIX=$E2E_DIR/wine timeout 10 /usr/lib/wine/wineserver -k 2>/dev/null || true; fi
     if [[ -n $E2E_XVFB_PID ]]; then kill "$E2E_XVFB_PID" 2>/dev/null || true; wait "$E2E_XVFB_PID" 2>/dev/null || true; fi
     if [[ -z ${E2E_KEEP:-} ]]; then rm -rf "$E2E_DIR"; else echo "kept $E2E_DIR" >&2; fi
 }
@@ -26,7 +35,11 @@ start_x() {
     exec 3>"$E2E_DIR/display"
     # -noreset: the server would otherwise reset when its last client leaves,
     # refusing the next program that starts during the reset.
-    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp -noreset >"$E2E_DIR/xvfb.log" 2>&1 &
+    # Windows' frame takes room beside the picture: under Wine the screen
+    # is larger, so that a window at scale 2 still fits.
+    local size=1280x1024
+    if e2e_wine; then size=1600x1200; fi
+    Xvfb -displayfd 3 -screen 0 "${1:-$size}x24" -nolisten tcp -noreset >"$E2E_DIR/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     exec 3>&-
     local i
@@ -61,6 +74,22 @@ start_app() {
     fi
     # Scale 1 unless a test asks: the window's default scale depends on the
     # display, and the tests read the picture at every scale alike.
+    if e2e_wine; then
+        if [[ ! -d $E2E_DIR/wine ]]; then
+            local template=${E2E_BUILD_DIR:-$(dirname "$(dirname "$E2E_BIN")")}/wine-prefix
+            "$E2E_ROOT/scripts/wine-run" --copy-prefix "$template" "$E2E_DIR/wine"
+        fi
+        # Wine's sound driver plays into ALSA: a sound device that discards
+        # everything unless a test gives ALSA a configuration of its own.
+        printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$E2E_DIR/asound-null.conf"
+        # NO_FAKE_STAT: Wine compares a file's time with its prefix's stamp,
+        # and a faked time would have it update the prefix at every start.
+        env WINEPREFIX="$E2E_DIR/wine" NO_FAKE_STAT=1 ALSA_CONFIG_PATH="$E2E_DIR/asound-null.conf" TAXAMETER_SCALE=1 \
+            XDG_CONFIG_HOME="$E2E_DIR/no-config" "${env_args[@]}" "$E2E_ROOT/scripts/wine-run" "$E2E_BIN" \
+            2>"$E2E_DIR/stderr" &
+        E2E_APP_PID=$!
+        return
+    fi
     # No settings file of the user's: a test that wants one names its own
     # XDG_CONFIG_HOME.
     env SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" TAXAMETER_SCALE=1 XDG_CONFIG_HOME="$E2E_DIR/no-config" \

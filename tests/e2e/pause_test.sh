@@ -38,7 +38,10 @@ woke=$(wakes_over 2)
 ((woke >= 90)) || fail "metering, the program woke only $woke times in 2 s"
 pause_and_read
 woke=$(wakes_over 2)
-((woke <= 10)) || fail "paused, the program woke $woke times in 2 s"
+# Under Wine each wait is a few round trips to wineserver, each a sleep.
+limit=10
+if e2e_wine; then limit=30; fi
+((woke <= limit)) || fail "paused, the program woke $woke times in 2 s"
 # Every second from 09:00:00 on has added one; the shot may show the total
 # one addition behind the clock.
 additions=$((AT - $(seconds_of 09:00:00) + 1))

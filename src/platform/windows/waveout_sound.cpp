@@ -9,8 +9,8 @@ namespace taxameter {
 namespace {
 
 constexpr std::uint32_t sampleRate = 48000;
-constexpr std::size_t blockSamples = 960;  // 20 ms
-constexpr std::size_t leadBlocks = 2;
+constexpr std::size_t blockSamples = 240;  // 5 ms
+constexpr std::size_t leadBlocks = 8;
 
 HWAVEOUT handleOf(void* device) { return static_cast<HWAVEOUT>(device); }
 

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The speaker through waveOut: the square wave at 48000 Hz, 16-bit mono,
-// in blocks of 20 ms, two blocks of silence ahead of the first tone so that
-// the player thread's wake-up jitter never leaves a gap. No device: silence.
+// in blocks of 5 ms, 40 ms of silence ahead of the first tone so that the
+// player thread's wake-up jitter never leaves a gap. Small blocks: the
+// mixer takes what has arrived at each of its periods (10 ms under Wine),
+// and a period that finds nothing plays silence. No device: silence.
 #include <cstdint>
 #include <vector>
 
