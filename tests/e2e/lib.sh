@@ -82,10 +82,8 @@ start_app() {
         # Wine's sound driver plays into ALSA: a sound device that discards
         # everything unless a test gives ALSA a configuration of its own.
         printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$E2E_DIR/asound-null.conf"
-        # NO_FAKE_STAT: Wine compares a file's time with its prefix's stamp,
-        # and a faked time would have it update the prefix at every start.
-        env WINEPREFIX="$E2E_DIR/wine" NO_FAKE_STAT=1 ALSA_CONFIG_PATH="$E2E_DIR/asound-null.conf" TAXAMETER_SCALE=1 \
-            XDG_CONFIG_HOME="$E2E_DIR/no-config" "${env_args[@]}" "$E2E_ROOT/scripts/wine-run" "$E2E_BIN" \
+        env WINEDEBUG=${E2E_WINEDEBUG:--all} WINEPREFIX="$E2E_DIR/wine" ALSA_CONFIG_PATH="$E2E_DIR/asound-null.conf" \
+            TAXAMETER_SCALE=1 XDG_CONFIG_HOME="$E2E_DIR/no-config" "${env_args[@]}" "$E2E_ROOT/scripts/wine-run" "$E2E_BIN" \
             2>"$E2E_DIR/stderr" &
         E2E_APP_PID=$!
         return
