@@ -65,16 +65,8 @@ std::unique_ptr<PrinterPort> openSetting(const WindowsPrinterSetting& setting, P
 
 }  // namespace
 
-// The variable in UTF-8 (getenv would give the ANSI code page's bytes).
-std::unique_ptr<PrinterPort> openConfiguredPrinterPort(PortWaits waits) {
-    const DWORD size = GetEnvironmentVariableW(L"TAXAMETER_PRINTER", nullptr, 0);
-    if (size == 0) return openSetting(windowsPrinterSetting(nullptr), std::move(waits));
-    std::wstring wide(size, L'\0');
-    const DWORD length = GetEnvironmentVariableW(L"TAXAMETER_PRINTER", wide.data(), size);
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(length), nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(length), utf8.data(), bytes, nullptr, nullptr);
-    return openSetting(windowsPrinterSetting(utf8.c_str()), std::move(waits));
+std::unique_ptr<PrinterPort> openWindowsPrinterPort(const char* value, PortWaits waits) {
+    return openSetting(windowsPrinterSetting(value), std::move(waits));
 }
 
 }  // namespace taxameter

@@ -29,6 +29,9 @@ struct WindowsPrinterSetting {
 // `value` is the variable's value in UTF-8, or null when it is unset.
 WindowsPrinterSetting windowsPrinterSetting(const char* value);
 
+// The port for the setting's value (UTF-8, null: unset).
+std::unique_ptr<PrinterPort> openWindowsPrinterPort(const char* value, PortWaits waits = {});
+
 // `printer` empty: the default printer. No printer of that name, or none
 // by default, or a spooler that does not answer in time is a time-out; a
 // job the spooler refuses, or a failing write, an I/O error.

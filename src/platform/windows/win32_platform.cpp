@@ -13,10 +13,11 @@
 #include "platform/common/frame_blit.h"
 #include "platform/common/frame_pacer.h"
 #include "platform/common/frame_present.h"
+#include "platform/common/host_settings.h"
 #include "platform/common/key_queue.h"
 #include "platform/common/window_settings.h"
 #include "platform/common/window_title.h"
-#include "platform/printing/printer_ports.h"
+#include "platform/printing/windows_ports.h"
 #include "platform/windows/end_requests.h"
 #include "platform/windows/local_time.h"
 #include "platform/windows/message_wait.h"
@@ -56,6 +57,14 @@ int refreshRate() {
     return defaultRefreshHz;
 }
 
+// The settings' messages, in UTF-8 already.
+void writeProblems(std::string& problems) {
+    if (problems.empty()) return;
+    std::fputs(problems.c_str(), stderr);
+    std::fflush(stderr);
+    problems.clear();
+}
+
 WINDOWPLACEMENT placement() {
     WINDOWPLACEMENT empty{};
     empty.length = sizeof(WINDOWPLACEMENT);
@@ -65,7 +74,8 @@ WINDOWPLACEMENT placement() {
 }  // namespace
 
 struct Win32Platform::Impl {
-    WindowSettings settings = windowSettingsFromEnvironment();
+    HostSettings hostSettings = taxameter::hostSettings();
+    WindowSettings settings = windowSettingsFrom(hostSettings);
     HWND window = nullptr;
     bool fullscreen = false;
     WINDOWPLACEMENT windowed = placement();
@@ -306,7 +316,7 @@ void Win32Platform::Impl::paint(const FrameView& frame) {
     paletteColours(frame.palette, colours, [](Rgb rgb) {
         return (static_cast<std::uint32_t>(rgb.r) << 16) | (static_cast<std::uint32_t>(rgb.g) << 8) | rgb.b;
     });
-    const Letterbox box = letterboxFor(bitmapWidth, bitmapHeight);
+    const Letterbox box = letterboxFor(bitmapWidth, bitmapHeight, settings.fill);
     if (update.whole && (box.left > 0 || box.top > 0)) {
         std::memset(bits, 0, static_cast<std::size_t>(bitmapWidth) * static_cast<std::size_t>(bitmapHeight) * 4);
     }
@@ -339,6 +349,10 @@ void Win32Platform::Impl::presentIfDue(const FrameView& frame) {
 Win32Platform::Win32Platform() : impl_(std::make_unique<Impl>()) {
     installEndRequestHandlers();
     impl_->pacer = framePacer(1000000000, defaultRefreshHz);
+    // What the settings say wrong is said at start, so that it can be
+    // mended before the meeting.
+    writeProblems(impl_->hostSettings.problems);
+    writeProblems(impl_->settings.problems);
 }
 
 Win32Platform::~Win32Platform() {
@@ -367,18 +381,12 @@ bool Win32Platform::openGraphics(std::string& whyNot) {
     RECT work{};
     if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) work = RECT{};
     const DWORD style = WS_OVERLAPPEDWINDOW;
-    RECT frame{0, 0, 0, 0};
+    const WindowSize client = windowSizeFor(p.settings, work.right - work.left, work.bottom - work.top);
+    writeProblems(p.settings.problems);
+    RECT frame{0, 0, client.width, client.height};
     AdjustWindowRectEx(&frame, style, FALSE, 0);
-    const int frameWidth = frame.right - frame.left;
-    const int frameHeight = frame.bottom - frame.top;
-    const int scale = windowScaleFor(p.settings, std::max(0, static_cast<int>(work.right - work.left) - frameWidth),
-                                     std::max(0, static_cast<int>(work.bottom - work.top) - frameHeight));
-    if (!p.settings.problems.empty()) {
-        writeTerminal(p.settings.problems);
-        p.settings.problems.clear();
-    }
-    const int width = planeWidth * scale + frameWidth;
-    const int height = planeHeight * scale + frameHeight;
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
     const int left = work.left + std::max(0, static_cast<int>(work.right - work.left) - width) / 2;
     const int top = work.top + std::max(0, static_cast<int>(work.bottom - work.top) - height) / 2;
     // The window procedure knows the window by the handle it is given.
@@ -469,7 +477,8 @@ PrinterPort& Win32Platform::printerPort() {
             p.drainMessages();
             return p.closed || endRequested();
         };
-        p.printer = openConfiguredPrinterPort(std::move(waits));
+        const auto& setting = p.hostSettings.printer;
+        p.printer = openWindowsPrinterPort(setting ? setting->value.c_str() : nullptr, std::move(waits));
     }
     return *p.printer;
 }
