@@ -2,6 +2,7 @@
 // taxameter: the meeting-cost meter. One process makes one run.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "command_line.h"
 #include "meter/flow.h"
@@ -34,9 +35,9 @@ int main(int argc, char** argv) {
     {
         // The page has no thread for the tone player; the host ticks it.
         taxameter::WebPlatform host;
-        taxameter::Services services(host);
-        host.tickPlayerWith([&services] { taxameter::tonePlayerTick(services.tones); });
-        status = taxameter::runMeeting(services);
+        const auto services = std::make_unique<taxameter::Services>(host);
+        host.tickPlayerWith([&services] { taxameter::tonePlayerTick(services->tones); });
+        status = taxameter::runMeeting(*services);
     }
     // A main that has slept returns to nobody: the page learns of the end
     // only through exit.
@@ -47,7 +48,9 @@ int main(int argc, char** argv) {
     return taxameter::runMeeting(services);
 #else
     taxameter::SdlPlatform host;
-    taxameter::Services services(host);
-    return taxameter::runMeeting(services);
+    // On the heap: the screen's pixel plane alone is 300 kB, more than a
+    // small stack (ulimit -s) holds.
+    const auto services = std::make_unique<taxameter::Services>(host);
+    return taxameter::runMeeting(*services);
 #endif
 }
