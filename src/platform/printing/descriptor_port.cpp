@@ -9,17 +9,26 @@
 // stops taking them (switched off, offline, jammed, a reader that stopped
 // reading) is a time-out after the byte time-out. A device also reports its
 // printer status after each byte, where the kernel has one.
+//
+// From the first byte to the last the port holds an exclusive lock
+// (flock) on what it writes to, so that two meters printing to one file
+// or printer at the same moment give two whole reports one after the
+// other rather than one of interleaved bytes. A meter that finds the lock
+// taken says so after a second and waits for it up to half a minute.
 #include <fcntl.h>
 #include <linux/lp.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "platform/common/echo.h"
 #include "platform/printing/port_wait.h"
 #include "platform/printing/printer_ports.h"
 
@@ -39,11 +48,13 @@ namespace {
 // an earlier report (or anything else in it) is never overwritten.
 enum class OpenAs { file, existingPath };
 
+constexpr std::chrono::seconds lockNoticeAfter{1};
+
 class DescriptorPort final : public PrinterPort {
 public:
     DescriptorPort(std::string path, OpenAs openAs, PortWaits waits)
         : path_(std::move(path)),
-          name_(openAs == OpenAs::file ? "file:" + path_ : path_),
+          name_(openAs == OpenAs::file ? "file:" + echoed(path_) : echoed(path_)),
           openAs_(openAs),
           waits_(std::move(waits)),
           wait_(waits_) {}
@@ -80,12 +91,30 @@ private:
         return false;
     }
 
-    bool open() {
-        int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-        if (openAs_ == OpenAs::file) flags |= O_CREAT | O_APPEND;
+    int openPath(int flags) {
+        int fd = -1;
         do {
-            fd_ = ::open(path_.c_str(), flags, 0666);
-        } while (fd_ < 0 && errno == EINTR);
+            fd = ::open(path_.c_str(), flags, 0666);
+        } while (fd < 0 && errno == EINTR);
+        return fd;
+    }
+
+    bool open() {
+        const int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (openAs_ == OpenAs::file ? O_APPEND : 0);
+        fd_ = openPath(flags);
+        // A file: that is not there is created, never through a symbolic
+        // link: one that points nowhere would make the meter create a file
+        // wherever it points.
+        while (fd_ < 0 && errno == ENOENT && openAs_ == OpenAs::file) {
+            fd_ = openPath(flags | O_CREAT | O_EXCL | O_NOFOLLOW);
+            if (fd_ >= 0 || errno != EEXIST) break;
+            struct stat link {};
+            if (::lstat(path_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+                return fail(portStatus::ioError, "a symbolic link to nothing; no file is created through it");
+            }
+            // Created by someone else meanwhile: append to it.
+            fd_ = openPath(flags);
+        }
         if (fd_ < 0) {
             // There but not ready: no reader on a FIFO, a port without a
             // printer.
@@ -105,7 +134,37 @@ private:
         } else if (openAs_ == OpenAs::existingPath && !S_ISCHR(info.st_mode) && !S_ISFIFO(info.st_mode)) {
             return closeAndFail("neither a printer device, a FIFO nor a regular file", PrinterTrouble::notAPrinter);
         }
-        return true;
+        return lock();
+    }
+
+    // The exclusive lock, waited for in slices like a byte; the wait is
+    // named on standard error once it has lasted a second.
+    bool lock() {
+        wait_.begin(waits_.lockTimeOut);
+        const auto noticeAt = PortWait::Clock::now() + lockNoticeAfter;
+        bool noticed = false;
+        for (;;) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                // A file system without locks: nothing to wait for.
+                if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return true;
+                return closeAndFail(std::strerror(errno));
+            }
+            if (!noticed && PortWait::Clock::now() >= noticeAt) {
+                noticed = true;
+                const std::string line = "taxameter: printer " + name_ +
+                                         " is in use by another program; waiting for it (at most " +
+                                         durationText(wait_.limit()) + ")\n";
+                std::fputs(line.c_str(), stderr);
+                std::fflush(stderr);
+            }
+            if (!wait_.goOn()) {
+                ::close(fd_);
+                fd_ = -1;
+                return fail(portStatus::timeOut, "still in use by another program after " + durationText(wait_.limit()));
+            }
+            ::poll(nullptr, 0, wait_.sliceMilliseconds());
+        }
     }
 
     bool closeAndFail(std::string_view reason, PrinterTrouble trouble) {

@@ -5,7 +5,8 @@
 //   unset or empty   the default CUPS destination, one job per run, as
 //                    text/plain in UTF-8 (code page 437 converted)
 //   cups:NAME        the CUPS queue NAME, the same way
-//   file:PATH        raw bytes appended to PATH (created if missing)
+//   file:PATH        raw bytes appended to PATH (created if missing, never
+//                    through a symbolic link)
 //   anything else    a path: a character device (such as /dev/usb/lp0) or
 //                    a FIFO gets the raw bytes, with the printer status the
 //                    kernel reports for it; an existing regular file is
@@ -40,9 +41,10 @@ PrinterSetting parsePrinterSetting(const char* value);
 struct PortWaits {
     // A byte the printer (device, file or print server) does not take.
     std::chrono::milliseconds byteTimeOut{5000};
-    // A print server's answer while finding the destination and beginning
-    // the job.
+    // A print server's answer to each request of a job.
     std::chrono::milliseconds serverTimeOut{5000};
+    // The lock on a file or device that another program holds.
+    std::chrono::milliseconds lockTimeOut{30000};
     // Asked at least every tenth of a second while a port waits; empty:
     // never.
     std::function<bool()> quitRequested;

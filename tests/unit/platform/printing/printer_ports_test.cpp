@@ -150,6 +150,57 @@ TEST_F(FilePortTest, AFifoNeverBlocks) {
     EXPECT_EQ(port->failure(), "printer file:" + fifo.string() + ": took no byte for 50 ms");
 }
 
+// A dangling link would make the meter create whatever file it points to;
+// the link is refused and nothing is created. A link to an existing file is
+// appended to, as the file itself.
+TEST_F(FilePortTest, NothingIsCreatedThroughASymbolicLink) {
+    const fs::path target = folder / "elsewhere.prn";
+    const fs::path link = folder / "report.prn";
+    fs::create_symlink(target, link);
+    auto port = makeFilePort(link.string());
+    EXPECT_EQ(port->sendByte('a'), portStatus::ioError);
+    EXPECT_EQ(port->failure(), "printer file:" + link.string() + ": a symbolic link to nothing; no file is created through it");
+    EXPECT_FALSE(fs::exists(target));
+
+    { std::ofstream(target) << "x"; }
+    auto existing = makeFilePort(link.string());
+    EXPECT_EQ(sendAll(*existing, "ab"), portStatus::ok);
+    EXPECT_EQ(existing->finish(), portStatus::ok);
+    EXPECT_EQ(contents(target), "xab");
+}
+
+// While one port prints to a file, another waits for it: after a second it
+// says so on standard error, at its limit it gives up with a time-out; once
+// the first has finished, the second prints after it.
+TEST_F(FilePortTest, OnePortAtATimePrintsToAFile) {
+    const fs::path path = folder / "report.prn";
+    auto first = makeFilePort(path.string());
+    EXPECT_EQ(sendAll(*first, "one"), portStatus::ok);
+    PortWaits waits;
+    waits.lockTimeOut = std::chrono::milliseconds(1300);
+    auto second = makeFilePort(path.string(), waits);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(second->sendByte('t'), portStatus::timeOut);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "taxameter: printer file:" + path.string() +
+                  " is in use by another program; waiting for it (at most 1300 ms)\n");
+    EXPECT_EQ(second->failure(), "printer file:" + path.string() + ": still in use by another program after 1300 ms");
+    EXPECT_EQ(sendAll(*first, "!"), portStatus::ok);
+    EXPECT_EQ(first->finish(), portStatus::ok);
+
+    auto third = makeFilePort(path.string(), shortWaits());
+    EXPECT_EQ(sendAll(*third, "two"), portStatus::ok);
+    EXPECT_EQ(third->finish(), portStatus::ok);
+    EXPECT_EQ(contents(path), "one!two");
+
+    // A quit request ends the wait for the lock as it ends every wait.
+    auto holder = makeFilePort(path.string());
+    EXPECT_EQ(holder->sendByte('x'), portStatus::ok);
+    waits.lockTimeOut = std::chrono::minutes(1);
+    waits.quitRequested = [] { return true; };
+    EXPECT_EQ(makeFilePort(path.string(), waits)->sendByte('y'), portStatus::timeOut);
+}
+
 using DevicePortTest = TempFolder;
 
 TEST_F(DevicePortTest, WritesRawBytesToAFifo) {
