@@ -23,21 +23,35 @@ struct CupsLibrary {
     decltype(&::cupsServer) cupsServer = nullptr;
     decltype(&::ippPort) ippPort = nullptr;
     decltype(&::cupsEncryption) cupsEncryption = nullptr;
+    decltype(&::cupsUser) cupsUser = nullptr;
     decltype(&::httpConnect2) httpConnect2 = nullptr;
     decltype(&::httpSetTimeout) httpSetTimeout = nullptr;
+    decltype(&::httpError) httpError = nullptr;
     decltype(&::httpClose) httpClose = nullptr;
+    decltype(&::httpClearFields) httpClearFields = nullptr;
+    decltype(&::httpSetField) httpSetField = nullptr;
+    decltype(&::httpSetLength) httpSetLength = nullptr;
+    decltype(&::httpPost) httpPost = nullptr;
+    decltype(&::httpAssembleURIf) httpAssembleURIf = nullptr;
     decltype(&::cupsLastErrorString) cupsLastErrorString = nullptr;
     decltype(&::ippNewRequest) ippNewRequest = nullptr;
-    decltype(&::cupsDoRequest) cupsDoRequest = nullptr;
+    decltype(&::ippAddString) ippAddString = nullptr;
+    decltype(&::ippAddInteger) ippAddInteger = nullptr;
+    decltype(&::ippAddBoolean) ippAddBoolean = nullptr;
+    decltype(&::ippFindAttribute) ippFindAttribute = nullptr;
+    decltype(&::ippGetString) ippGetString = nullptr;
+    decltype(&::ippGetInteger) ippGetInteger = nullptr;
+    decltype(&::ippGetStatusCode) ippGetStatusCode = nullptr;
+    decltype(&::ippErrorString) ippErrorString = nullptr;
     decltype(&::ippDelete) ippDelete = nullptr;
-    decltype(&::cupsGetNamedDest) cupsGetNamedDest = nullptr;
-    decltype(&::cupsFreeDests) cupsFreeDests = nullptr;
-    decltype(&::cupsCreateJob) cupsCreateJob = nullptr;
-    decltype(&::cupsStartDocument) cupsStartDocument = nullptr;
+    decltype(&::ippLength) ippLength = nullptr;
+    decltype(&::ippWrite) ippWrite = nullptr;
+    decltype(&::cupsParseOptions) cupsParseOptions = nullptr;
+    decltype(&::cupsEncodeOptions2) cupsEncodeOptions2 = nullptr;
+    decltype(&::cupsFreeOptions) cupsFreeOptions = nullptr;
+    decltype(&::cupsDoRequest) cupsDoRequest = nullptr;
     decltype(&::cupsWriteRequestData) cupsWriteRequestData = nullptr;
-    decltype(&::cupsFinishDocument) cupsFinishDocument = nullptr;
-    decltype(&::cupsCancelJob2) cupsCancelJob2 = nullptr;
-
+    decltype(&::cupsGetResponse) cupsGetResponse = nullptr;
     bool loaded() const { return failure.empty(); }
 };
 

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Whether the CUPS server knows a queue, asked once at start so that a
 // wrong setting can be mended before the meeting.
-#include <dlfcn.h>
-
 #include <chrono>
 #include <string>
 
@@ -26,13 +24,6 @@ int giveUp(http_t*, void*) { return 0; }
 std::string cupsQueueProblem(const std::string& queue, std::chrono::milliseconds serverTimeOut) {
     const CupsLibrary& cups = cupsLibrary();
     if (!cups.loaded()) return {};  // printing will say so, with the reason
-    // Two more functions of the library the port has loaded already.
-    void* library = dlopen(cupsLibraryFile, RTLD_NOW | RTLD_NOLOAD);
-    if (library == nullptr) return {};
-    const auto addString = reinterpret_cast<decltype(&::ippAddString)>(dlsym(library, "ippAddString"));
-    const auto statusOf = reinterpret_cast<decltype(&::ippGetStatusCode)>(dlsym(library, "ippGetStatusCode"));
-    dlclose(library);
-    if (addString == nullptr || statusOf == nullptr) return {};
     cups.cupsSetPasswordCB2(noPassword, nullptr);
     const std::string server = cups.cupsServer();
     const int milliseconds = static_cast<int>(serverTimeOut.count());
@@ -42,9 +33,9 @@ std::string cupsQueueProblem(const std::string& queue, std::chrono::milliseconds
     cups.httpSetTimeout(http, milliseconds / 1000.0, giveUp, nullptr);
     ipp_t* request = cups.ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     const std::string uri = "ipp://localhost/printers/" + queue;
-    addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+    cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
     ipp_t* answer = cups.cupsDoRequest(http, request, "/");
-    const bool unknown = answer != nullptr && statusOf(answer) == IPP_STATUS_ERROR_NOT_FOUND;
+    const bool unknown = answer != nullptr && cups.ippGetStatusCode(answer) == IPP_STATUS_ERROR_NOT_FOUND;
     if (answer != nullptr) cups.ippDelete(answer);
     cups.httpClose(http);
     if (!unknown) return {};

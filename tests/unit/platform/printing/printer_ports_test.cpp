@@ -377,7 +377,7 @@ TEST(CupsLibrary, IsTakenWholeOrNotAtAll) {
     }
     const CupsLibrary& cups = cupsLibrary();
     ASSERT_TRUE(cups.loaded()) << cups.failure;
-    EXPECT_NE(cups.cupsCancelJob2, nullptr);
+    EXPECT_NE(cups.cupsGetResponse, nullptr);
     EXPECT_EQ(&cupsLibrary(), &cups);
 }
 
