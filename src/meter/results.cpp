@@ -120,21 +120,24 @@ void endPhase(Meter& meter) {
     writeAt(meter, 26, 46, total, true);
     setWindowCaption(s, withSingleBlanks(total));
 
-    readKeys(meter, 1);
+    // The keys that end these three screens are fresh presses: a held
+    // Escape that ended the meeting must not pass the results and end the
+    // run at the options.
+    readKeys(meter, 1, Repeats::skip);
     playTone(meter, 100, 1);
     playTone(meter, 200, 3);
     writeAt(meter, 28, 5, printOption, false);
     writeAt(meter, 29, 5, endOption, false);
 
     Text option;
-    while (option.empty()) option = pollKey(meter);
+    while (option.empty()) option = pollKey(meter, Repeats::skip);
     if (option == Text(1, escape)) return;
 
     playTone(meter, 200, 1);
     writeAt(meter, 28, 5, Text(37, ' '), false);
     writeAt(meter, 29, 5, Text(37, ' '), false);
     writeAt(meter, 29, 5, printerQuestion, false);
-    const Text answer = readKeys(meter, 1);
+    const Text answer = readKeys(meter, 1, Repeats::skip);
     if (answer == "n" || answer == "N") return;
     printerMeetingStart(s, meter.state.startTimeText);
     printReport(meter);

@@ -32,9 +32,11 @@ inline void drawFilledBox(Site at, float x1, float y1, float x2, float y2, std::
     drawFilledBox(at.services.screen, x1, y1, x2, y2, colour);
 }
 
-inline Text pollKey(Site at) { return pollKey(at.services); }
+inline Text pollKey(Site at, Repeats repeats = Repeats::count) { return pollKey(at.services, repeats); }
 inline bool keyAvailable(Site at) { return keyAvailable(at.services); }
-inline Text readKeys(Site at, int count) { return readKeys(at.services, count); }
+inline Text readKeys(Site at, int count, Repeats repeats = Repeats::count) {
+    return readKeys(at.services, count, repeats);
+}
 inline Extended enterNumber(Site at, std::string_view prompt, bool questionMark) {
     return enterNumber(at.services, prompt, questionMark, false);
 }

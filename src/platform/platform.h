@@ -34,6 +34,9 @@ struct FrameView {
 struct HostKey {
     std::uint8_t character = 0;
     std::uint8_t scan = 0;
+    // Sent by the keyboard's autorepeat while the key is held down, not by
+    // a press of its own.
+    bool repeat = false;
 };
 
 struct ClockReading {

@@ -5,9 +5,11 @@
 
 namespace taxameter {
 
-KeyAction queueKeyPress(KeyQueue& queue, KeyName name, KeyModifiers modifiers) {
-    const MappedKey mapped = mapKeyPress(name, modifiers);
+KeyAction queueKeyPress(KeyQueue& queue, KeyName name, KeyModifiers modifiers, bool repeat) {
+    MappedKey mapped = mapKeyPress(name, modifiers);
+    mapped.key.repeat = repeat;
     queue.dropNextText = mapped.action == KeyAction::deliverForText;
+    queue.pressRepeated = repeat;
     switch (mapped.action) {
         case KeyAction::deliver:
         case KeyAction::deliverForText:
@@ -24,8 +26,12 @@ KeyAction queueKeyPress(KeyQueue& queue, KeyName name, KeyModifiers modifiers) {
 }
 
 void queueTextInput(KeyQueue& queue, std::string_view utf8) {
+    const bool repeat = std::exchange(queue.pressRepeated, false);
     if (std::exchange(queue.dropNextText, false)) return;
-    if (const auto key = mapTextInput(utf8)) queue.keys.push_back(*key);
+    if (auto key = mapTextInput(utf8)) {
+        key->repeat = repeat;
+        queue.keys.push_back(*key);
+    }
 }
 
 HostKey takeKey(KeyQueue& queue) {

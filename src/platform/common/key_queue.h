@@ -19,6 +19,8 @@ struct KeyQueue {
     // key of its own: the keypad's decimal key types "," in a German layout
     // and is delivered as ".".
     bool dropNextText = false;
+    // The text input that a press brings repeats with it.
+    bool pressRepeated = false;
 };
 
 // A key press, mapped and queued; returns what it meant, so that the host
@@ -26,9 +28,12 @@ struct KeyQueue {
 //   Enter            -> {13, 28} queued, KeyAction::deliver
 //   Ctrl+Pause       -> nothing queued, the break flag set, KeyAction::breakKey
 //   keypad "." (Num) -> {'.', 83} queued, the next text input dropped
-KeyAction queueKeyPress(KeyQueue& queue, KeyName name, KeyModifiers modifiers);
+// `repeat`: the press is the autorepeat of a held key; the key is queued
+// marked so (HostKey::repeat).
+KeyAction queueKeyPress(KeyQueue& queue, KeyName name, KeyModifiers modifiers, bool repeat = false);
 // A text input: its first character in code page 437, if it has one,
-// unless the press before it was delivered for it.
+// unless the press before it was delivered for it; a repeat if that press
+// was one.
 void queueTextInput(KeyQueue& queue, std::string_view utf8);
 
 // Only when !queue.keys.empty().

@@ -61,7 +61,7 @@ var taxameterPage = (function () {
     startAudio();
     const name = keyName(event);
     const modifiers = (event.ctrlKey ? 1 : 0) | (event.shiftKey ? 2 : 0) | (event.altKey ? 4 : 0) |
-      (event.getModifierState('NumLock') ? 8 : 0);
+      (event.getModifierState('NumLock') ? 8 : 0) | (event.repeat ? 16 : 0);
     // The character typed, as the window's text input has it: none for
     // Ctrl+key (AltGr, which some browsers report as Ctrl+Alt, types).
     const typing = [...event.key].length === 1 && !event.metaKey && !(event.ctrlKey && !event.altKey);

@@ -8,7 +8,7 @@ extern "C" {
 // One key press of the page, oldest first. Returns 0 when none is left.
 struct WebKeyEvent {
     std::int32_t name;       // a KeyName
-    std::int32_t modifiers;  // 1 Ctrl, 2 Shift, 4 Alt, 8 NumLock
+    std::int32_t modifiers;  // 1 Ctrl, 2 Shift, 4 Alt, 8 NumLock; 16 a held key's repeat
     std::int32_t textLength;
     char text[8];            // the character it types, UTF-8, or nothing
 };

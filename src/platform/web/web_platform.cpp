@@ -24,6 +24,7 @@ constexpr int ctrlBit = 1;
 constexpr int shiftBit = 2;
 constexpr int altBit = 4;
 constexpr int numLockBit = 8;
+constexpr int repeatBit = 16;
 
 }  // namespace
 
@@ -53,7 +54,8 @@ struct WebPlatform::Impl {
 void WebPlatform::Impl::handle(const WebKeyEvent& event) {
     const KeyModifiers modifiers{(event.modifiers & ctrlBit) != 0, (event.modifiers & shiftBit) != 0,
                                  (event.modifiers & altBit) != 0, (event.modifiers & numLockBit) != 0};
-    const KeyAction action = queueKeyPress(keys, static_cast<KeyName>(event.name), modifiers);
+    const KeyAction action =
+        queueKeyPress(keys, static_cast<KeyName>(event.name), modifiers, (event.modifiers & repeatBit) != 0);
     if (action == KeyAction::toggleFullscreen) web_toggleFullscreen();
     // The character a press types is the text input of the desktop host;
     // a press that meant something brings none.

@@ -26,7 +26,7 @@ HostKey waitForKey(Console console) {
     }
 }
 
-Text pollKey(Console console) {
+Text pollKey(Console console, Repeats repeats) {
     console.host.pump(frameOf(console.screen));
     checkQuit(console);
     if (!console.host.keyWaiting()) {
@@ -37,7 +37,9 @@ Text pollKey(Console console) {
         if (!console.host.keyWaiting()) return Text();
     }
     checkBreak(console);
-    return keyText(console.host.takeKey());
+    const HostKey key = console.host.takeKey();
+    if (key.repeat && repeats == Repeats::skip) return Text();
+    return keyText(key);
 }
 
 bool keyAvailable(Console console) {
@@ -49,10 +51,14 @@ bool keyAvailable(Console console) {
     return console.host.keyWaiting();
 }
 
-Text readKeys(Console console, int count) {
+Text readKeys(Console console, int count, Repeats repeats) {
     if (count < 0) raiseError(errorNumber::illegalCall);
     Text keys;
-    for (int i = 0; i < count; ++i) keys.push_back(static_cast<char>(waitForKey(console).character));
+    while (keys.size() < static_cast<std::size_t>(count)) {
+        const HostKey key = waitForKey(console);
+        if (key.repeat && repeats == Repeats::skip) continue;
+        keys.push_back(static_cast<char>(key.character));
+    }
     return keys;
 }
 

@@ -26,16 +26,24 @@ inline constexpr std::uint8_t enter = 13;
 inline constexpr std::uint8_t escape = 27;
 }  // namespace keyCode
 
+// Which keys a read counts. A key held down repeats; where a key is an
+// answer that ends a screen (the results, the options, the printer
+// question), a repeat of the key that ended the screen before must not
+// answer it too, so there only fresh presses count: a repeat is taken and
+// dropped.
+enum class Repeats { count, skip };
+
 // Never waits for a key (it may sleep until the next display frame): "" when
-// none is waiting, else the oldest key, after the break check.
-Text pollKey(Console console);
+// none is waiting, else the oldest key, after the break check. With
+// Repeats::skip a repeat is taken and "" returned.
+Text pollKey(Console console, Repeats repeats = Repeats::count);
 
 // Whether a key is waiting; takes nothing and makes no break check.
 bool keyAvailable(Console console);
 
 // Waits for `count` keys and gives their character codes (0 for an extended
 // key, whose scan code is dropped). A negative count is error 5.
-Text readKeys(Console console, int count);
+Text readKeys(Console console, int count, Repeats repeats = Repeats::count);
 
 // The prompted number entry: prompt (if any) and "? " (if questionMark),
 // then an edited line ended by Enter, then a line end unless stayOnLine.

@@ -135,6 +135,31 @@ TEST(Report, EveryOptionButEscapeLeadsToTheQuestionOnlyNoSkipsPrinting) {
     }
 }
 
+// A key held down repeats. The Escape that ends the meeting, held, must
+// not pass the results and end the run at the options, nor a held F2 answer
+// the printer question: only fresh presses do. Repeats while typing count
+// as keys, as they always did.
+TEST(Report, AHeldKeyPassesNoScreenOfTheEndPhase) {
+    const auto held = [](HostKey key) {
+        key.repeat = true;
+        return key;
+    };
+    WholeRun run;
+    for (int i = 0; i < 5; ++i) run.host.pressKey(0, held(key('6')));
+    run.typeLine(0, "9.50");
+    run.typeLine(0, "1");
+    run.host.pressKey(0, enterKey);
+    run.host.pressKey(seconds(10), escapeKey);
+    for (int i = 1; i <= 20; ++i) run.host.pressKey(seconds(10) + i * 5, held(escapeKey));
+    run.host.pressKey(seconds(12), key(' '));
+    run.host.pressKey(seconds(13), f2Key);
+    for (int i = 1; i <= 20; ++i) run.host.pressKey(seconds(13) + i * 5, held(f2Key));
+    run.host.pressKey(seconds(15), key('j'));
+    EXPECT_EQ(run.run(), 0);
+    EXPECT_FLOAT_EQ(run.meter.state.ratePerPerson, 666669.5F);
+    EXPECT_EQ(splitLines(run.host.printer.bytes).size(), expectedReport.size());
+}
+
 TEST(Report, APrinterThatFailsEndsTheRunWithItsError) {
     struct Case {
         const char* name;

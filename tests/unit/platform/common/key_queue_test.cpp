@@ -68,6 +68,25 @@ TEST(KeyQueue, AltEnterIsTheHostsToggleAndNoKey) {
     EXPECT_TRUE(queue.keys.empty());
 }
 
+// A held key's repeats are keys marked as repeats, the character its
+// press brings included; the next fresh press is not.
+TEST(KeyQueue, AHeldKeysRepeatsAreMarked) {
+    KeyQueue queue;
+    queueKeyPress(queue, KeyName::escape, {});
+    queueKeyPress(queue, KeyName::escape, {}, true);
+    queueKeyPress(queue, KeyName::other, {}, true);
+    queueTextInput(queue, "j");
+    queueKeyPress(queue, KeyName::other, {});
+    queueTextInput(queue, "j");
+    const std::vector<HostKey> keys = queued(queue);
+    ASSERT_EQ(keys.size(), 4U);
+    EXPECT_FALSE(keys[0].repeat);
+    EXPECT_TRUE(keys[1].repeat);
+    EXPECT_EQ(keys[2].character, 'j');
+    EXPECT_TRUE(keys[2].repeat);
+    EXPECT_FALSE(keys[3].repeat);
+}
+
 TEST(KeyQueue, DiscardingEmptiesTheQueueButKeepsABreak) {
     KeyQueue queue;
     queueTextInput(queue, "1");
