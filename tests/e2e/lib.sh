@@ -29,8 +29,8 @@ trap e2e_cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# start_x [WIDTHxHEIGHT]: starts a private X server (1280x1024 unless
-# given) at depth 24 and exports DISPLAY.
+# start_x [WIDTHxHEIGHT [DEPTH]]: starts a private X server (1280x1024
+# unless given) at depth 24 (unless given) and exports DISPLAY.
 start_x() {
     exec 3>"$E2E_DIR/display"
     # -noreset: the server would otherwise reset when its last client leaves,
@@ -39,7 +39,7 @@ start_x() {
     # is larger, so that a window at scale 2 still fits.
     local size=1280x1024
     if e2e_wine; then size=1600x1200; fi
-    Xvfb -displayfd 3 -screen 0 "${1:-$size}x24" -nolisten tcp -noreset >"$E2E_DIR/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${1:-$size}x${2:-24}" -nolisten tcp -noreset >"$E2E_DIR/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     exec 3>&-
     local i

@@ -27,6 +27,7 @@
 #include "platform/desktop/window_icon.h"
 #include "platform/desktop/x11_window.h"
 #include "platform/ega_colour.h"
+#include "platform/posix/descriptor_room.h"
 #include "platform/posix/input_wait.h"
 #include "platform/posix/local_clock.h"
 #include "platform/posix/quiet_stderr.h"
@@ -38,6 +39,13 @@ namespace taxameter {
 namespace {
 
 constexpr int defaultRefreshHz = 60;
+// Descriptors the window needs at the least (measured with X11: fewer free
+// and SDL finds no display), and the one that keeps standard error while it
+// is quiet.
+constexpr int displayDescriptors = 2;
+constexpr int quietDescriptors = 1;
+// Bits per pixel of a display that can show the 64 EGA colours apart.
+constexpr int minimumDisplayDepth = 15;
 
 // The settings' messages, in UTF-8 already.
 void writeProblems(std::string& problems) {
@@ -91,6 +99,9 @@ struct SdlPlatform::Impl {
     WaitActivity activity;
     LocalClock clock;
     std::unique_ptr<PrinterPort> printer;
+    // The frame of the last pump or wait: a port waiting for its printer
+    // keeps the window painted with it.
+    FrameView lastFrame;
     SdlAudio audio;
     WaitTrace trace = waitTraceFromEnvironment();
 
@@ -124,7 +135,8 @@ void SdlPlatform::Impl::handle(const SDL_Event& event) {
             const Uint16 mod = event.key.keysym.mod;
             const KeyModifiers modifiers{(mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0, (mod & KMOD_ALT) != 0,
                                          (mod & KMOD_NUM) != 0};
-            if (queueKeyPress(keys, keyNameOfSdl(event.key.keysym.sym), modifiers) == KeyAction::toggleFullscreen) {
+            if (queueKeyPress(keys, keyNameOfSdl(event.key.keysym.sym), modifiers, event.key.repeat != 0) ==
+                KeyAction::toggleFullscreen) {
                 setFullscreen(!fullscreen);
             }
             break;
@@ -338,6 +350,12 @@ SdlPlatform::~SdlPlatform() {
 bool SdlPlatform::openGraphics(std::string& whyNot) {
     Impl& p = *impl_;
     if (p.window != nullptr) return true;
+    // Short of descriptors the display cannot be reached, and the libraries
+    // would tell of it in words of their own: the cause is named instead.
+    if (const auto shortage = descriptorShortage(quietDescriptors + displayDescriptors)) {
+        whyNot = "cannot reach the display: " + *shortage;
+        return false;
+    }
     // Without a display, the Wayland client library complains of its own.
     if (const QuietStandardError quiet; SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         whyNot = utf8ToCp437(filled(translated("no display available (%s)"), {SDL_GetError()}));
@@ -349,6 +367,22 @@ bool SdlPlatform::openGraphics(std::string& whyNot) {
     const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
     if ((requested == nullptr || *requested == '\0') && (driver == "offscreen" || driver == "dummy")) {
         whyNot = utf8ToCp437(translated("no display available (neither DISPLAY nor WAYLAND_DISPLAY reaches a display)"));
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    // A display of 256 colours or fewer (a PseudoColor X screen) gives the
+    // window a surface the palette's colours never reach: every pixel
+    // shows black. Such a display is refused rather than used unseen.
+    // (SDL knows no pixel format for a PseudoColor visual at all.)
+    if (SDL_DisplayMode desktop{}; SDL_GetDesktopDisplayMode(0, &desktop) == 0 &&
+                                   (SDL_ISPIXELFORMAT_INDEXED(desktop.format) ||
+                                    SDL_BITSPERPIXEL(desktop.format) < minimumDisplayDepth)) {
+        const int depth = static_cast<int>(SDL_BITSPERPIXEL(desktop.format));
+        whyNot = "the display cannot show the meter's 16 colours: it has " +
+                 (depth > 0 && !SDL_ISPIXELFORMAT_INDEXED(desktop.format)
+                      ? std::to_string(depth) + " bits per pixel"
+                      : std::string("a colour map of its own (PseudoColor)")) +
+                 ", at least " + std::to_string(minimumDisplayDepth) + " bits of true colour are needed";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
@@ -438,12 +472,14 @@ void SdlPlatform::setCaption(std::string_view cp437) {
 }
 
 void SdlPlatform::pump(const FrameView& frame) {
+    impl_->lastFrame = frame;
     impl_->takeArrived();
     impl_->presentIfDue(frame);
 }
 
 void SdlPlatform::waitForEvent(const FrameView& frame) {
     Impl& p = *impl_;
+    p.lastFrame = frame;
     if (p.window == nullptr) return;
     // Wayland repeats held keys in SDL itself, on frames.
     const bool onlyForKey =
@@ -507,10 +543,12 @@ PrinterPort& SdlPlatform::printerPort() {
     Impl& p = *impl_;
     if (!p.printer) {
         // While a port waits for its printer, the window's events are still
-        // taken, so that the close button ends a run that waits to print.
+        // taken, so that the close button ends a run that waits to print,
+        // and the window is painted again when it needs it.
         PortWaits waits;
         waits.quitRequested = [&p] {
             p.drainEvents();
+            if (p.lastFrame.pixels != nullptr) p.presentIfDue(p.lastFrame);
             return p.closed || quitSignalled();
         };
         p.printer = openPrinterPort(parsePrinterSetting(p.hostSettings.printer ? p.hostSettings.printer->value.c_str() : nullptr),
