@@ -19,6 +19,7 @@
 //   0xF7 s      ending the print job reports status s & 7
 //   0xF8        a failing printer byte comes with the close button, as a
 //               quit request during the port's wait does
+//   0xF9 k      the key k of the table, as the autorepeat of a held key
 //   any other   that character, scan code 0
 // When the script has run out, the window closes after a short idle time,
 // so every run ends.
@@ -93,6 +94,12 @@ void script(taxameter::HeadlessPlatform& host, taxameter::fuzz::InputReader& inp
             case 0xF8:
                 host.printer.whileFailing = [&host] { host.closeNow(); };
                 break;
+            case 0xF9: {
+                HostKey repeat = tableKeys[input.byte() % tableKeys.size()];
+                repeat.repeat = true;
+                host.pressKey(at, repeat);
+                break;
+            }
             default:
                 host.pressKey(at, HostKey{op, 0});
                 break;
