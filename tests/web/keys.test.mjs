@@ -107,6 +107,33 @@ test('a rate of 0 asks again; Escape at the options ends without a report, after
   assert.deepEqual(meter.errors, []);
 });
 
+test('a held key passes no screen of the end: only fresh presses do', async () => {
+  const meter = await Meter.open(browser);
+  await meter.expectRow(7, 8, ratePrompt);
+  await meter.type('69.50');
+  await meter.keys('Enter');
+  await meter.type('1');
+  await meter.keys('Enter', 'Enter');
+  await meter.expectRow(11, 55, 'Startzeit:');
+  // A second press of a key that is down is its autorepeat.
+  const hold = async (key) => {
+    for (let i = 0; i < 6; ++i) await meter.page.keyboard.down(key);
+    await sleep(300);
+    await meter.page.keyboard.up(key);
+  };
+  await hold('Escape');
+  await meter.expectRow(14, 55, 'Endzeit:');
+  assert.notEqual(await meter.read('text', 28, 5, 24), '<F2>  Ergebnisse drucken');
+  await hold('Enter');
+  await meter.expectRow(28, 5, '<F2>  Ergebnisse drucken             ');
+  await meter.keys('F2');
+  await meter.expectRow(29, 5, 'Drucker bereit (J/N)? ');
+  await meter.type('n');
+  assert.equal(await meter.waitExit(), 0);
+  assert.equal(await meter.text('report'), '');
+  assert.deepEqual(meter.errors, []);
+});
+
 test('a rate of 1E39 ends with error 6, its report as text on the page', async () => {
   const meter = await Meter.open(browser);
   await meter.expectRow(7, 8, ratePrompt);
