@@ -8,7 +8,8 @@
 #          server and the request; no job stays on the server
 #   drop   error 57, the line naming the request and the system's reason
 #          (never "Success"); no job stays on the server
-#   stop   SIGTERM ends the run within 2 s, status 0, nothing said
+#   stop   SIGTERM ends the run within 2 s, status 0, nothing said; while
+#          the meter waits, its window is painted again when spoilt
 # A named queue asks no CUPS-Get-Default: its Create-Job stopped, the close
 # button ends the run within 2 s.
 source "$(dirname "$0")/lib.sh"
@@ -93,6 +94,12 @@ for k in 1 2 3; do
     print_through_proxy "$k" stop
     sleep 0.5
     kill -0 "$E2E_APP_PID" 2>/dev/null || fail "stop at $request: the program did not wait"
+    if ((k == 2)); then
+        # Waiting for the job, the window still paints what another window
+        # passing over it spoilt.
+        python3 "$(dirname "$0")/cover_window.py" "$WID"
+        E2E_SCREEN_WAIT=3 expect_row 29 5 "Drucker bereit (J/N)? "
+    fi
     kill -TERM "$E2E_APP_PID"
     wait_exit 2
     expect_status 0
