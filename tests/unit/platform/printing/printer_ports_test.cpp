@@ -132,6 +132,11 @@ TEST_F(FilePortTest, AFileThatCannotBeOpenedIsAnIoErrorNamingIt) {
     auto named = makeFilePort((folder / "B\u00fcr\u00f6 \u20ac" / "x").string());
     EXPECT_EQ(named->sendByte('a'), portStatus::ioError);
     EXPECT_EQ(named->failure(), "printer file:" + (folder / "B\x81r\x94 ?" / "x").string() + ": No such file or directory");
+
+    // A name that could steer the terminal is shown safely.
+    auto odd = makeFilePort((folder / "\x1b]2;x\a\n" / "x").string());
+    EXPECT_EQ(odd->sendByte('a'), portStatus::ioError);
+    EXPECT_EQ(odd->failure(), "printer file:" + folder.string() + "/\\e]2;x\\x07\\x0A/x: No such file or directory");
 }
 
 // A FIFO nobody reads would block open() for good; it is a printer that is
