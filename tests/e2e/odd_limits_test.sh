@@ -5,7 +5,7 @@
 # - 5 file descriptors (ulimit -n) say so, with status 5, and no library
 #   line reaches standard error;
 # - settings are echoed safely: an escape sequence as \e and \xNN, a
-#   newline as \x0A, a huge value cut after 80 characters, UTF-8 as UTF-8;
+#   newline as \x0a, a huge value cut after 80 characters, UTF-8 as UTF-8;
 # - a depth-8 (PseudoColor) display is refused with a line and status 5.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/screen.sh"
@@ -46,15 +46,15 @@ start_app TAXAMETER_SCALE=$'\e]2;owned\a' TAXAMETER_FULLSCREEN=$'1\n2'
 find_window
 kill -TERM "$E2E_APP_PID"
 wait_exit 5
-expected="taxameter: TAXAMETER_SCALE=\\e]2;owned\\x07 is not a whole number from 1 to 8; the window takes the largest scale that fits
-taxameter: TAXAMETER_FULLSCREEN=1\\x0A2 is neither 0 nor 1; the meter starts in a window"
+expected="taxameter: TAXAMETER_SCALE=\\e]2;owned\\x07 is not a whole number from 1 to 8; the window takes the size that fits
+taxameter: TAXAMETER_FULLSCREEN=1\\x0a2 is neither 0 nor 1; the meter starts in a window"
 [[ $(cat "$E2E_DIR/stderr") == "$expected" ]] || fail "echoes: $(od -c "$E2E_DIR/stderr" | head)"
 digit=$'\xd9\xa3'  # U+0663, ARABIC-INDIC DIGIT THREE
 start_app TAXAMETER_SCALE="$huge" TAXAMETER_FULLSCREEN="$digit"
 find_window
 kill -TERM "$E2E_APP_PID"
 wait_exit 5
-expected="taxameter: TAXAMETER_SCALE=$(printf 'x%.0s' $(seq 80))… is not a whole number from 1 to 8; the window takes the largest scale that fits
+expected="taxameter: TAXAMETER_SCALE=$(printf 'x%.0s' $(seq 80))… is not a whole number from 1 to 8; the window takes the size that fits
 taxameter: TAXAMETER_FULLSCREEN=$digit is neither 0 nor 1; the meter starts in a window"
 [[ $(cat "$E2E_DIR/stderr") == "$expected" ]] || fail "echoes: $(head -c 400 "$E2E_DIR/stderr")"
 stop_x

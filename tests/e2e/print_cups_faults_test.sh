@@ -72,9 +72,10 @@ expect_failure() {
     keys space
     wait_exit 5
     expect_status "$1"
-    grep -Ezq "^(taxameter: Printing failed: [A-Za-z ,.()-]+"$'\n'")?taxameter: printer $2"$'\n'"Error $1 at pgm-ctr: [0-9]+"$'\n'"$" \
-        "$E2E_DIR/stderr" ||
-        fail "expected '$2' and error $1, got: $(cat "$E2E_DIR/stderr")"
+    # After the line in plain words, if any: the printer's line, the report.
+    local text pattern="^taxameter: printer $2"$'\n'"Error $1 at pgm-ctr: [0-9]+\$"
+    text=$(grep -v '^taxameter: Printing failed: ' "$E2E_DIR/stderr")
+    [[ $text =~ $pattern ]] || fail "expected '$2' and error $1, got: $(cat "$E2E_DIR/stderr")"
 }
 
 for k in 1 2 3; do
@@ -107,12 +108,15 @@ for k in 1 2 3; do
     echo "request $k ($request): stall, drop and stop hold"
 done
 
-print_through_proxy 1 stop "cups:$CUPS_QUEUE"
+# The start's check that the queue exists is request 1 (Get-Printer-
+# Attributes); the job's first is its Create-Job.
+: >"$E2E_DIR/proxy.log"
+print_through_proxy 2 stop "cups:$CUPS_QUEUE"
 sleep 0.5
 python3 "$(dirname "$0")/close_window.py" "$WID"
 wait_exit 2
 expect_status 0
 expect_quiet
-grep -q "^1 POST /printers/$CUPS_QUEUE .* 0005" "$E2E_DIR/proxy.log" ||
-    fail "a named queue's first request is not Create-Job: $(cat "$E2E_DIR/proxy.log")"
+[[ $(cut -d' ' -f1,5 "$E2E_DIR/proxy.log" | tr '\n' ' ') == "1 000b 2 0005 " ]] ||
+    fail "a named queue's job begins with another request than Create-Job: $(cat "$E2E_DIR/proxy.log")"
 echo "PASS print_cups_faults"

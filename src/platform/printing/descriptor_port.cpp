@@ -110,7 +110,8 @@ private:
             if (fd_ >= 0 || errno != EEXIST) break;
             struct stat link {};
             if (::lstat(path_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-                return fail(portStatus::ioError, "a symbolic link to nothing; no file is created through it");
+                return fail(portStatus::ioError, "a symbolic link to nothing; no file is created through it",
+                            PrinterTrouble::missing);
             }
             // Created by someone else meanwhile: append to it.
             fd_ = openPath(flags);
@@ -148,7 +149,7 @@ private:
             if (errno != EWOULDBLOCK && errno != EINTR) {
                 // A file system without locks: nothing to wait for.
                 if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return true;
-                return closeAndFail(std::strerror(errno));
+                return closeAndFail(std::strerror(errno), troubleOfErrno(errno));
             }
             if (!noticed && PortWait::Clock::now() >= noticeAt) {
                 noticed = true;
@@ -161,7 +162,8 @@ private:
             if (!wait_.goOn()) {
                 ::close(fd_);
                 fd_ = -1;
-                return fail(portStatus::timeOut, "still in use by another program after " + durationText(wait_.limit()));
+                return fail(portStatus::timeOut, "still in use by another program after " + durationText(wait_.limit()),
+                            PrinterTrouble::busy);
             }
             ::poll(nullptr, 0, wait_.sliceMilliseconds());
         }

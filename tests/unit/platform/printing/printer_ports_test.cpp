@@ -136,7 +136,7 @@ TEST_F(FilePortTest, AFileThatCannotBeOpenedIsAnIoErrorNamingIt) {
     // A name that could steer the terminal is shown safely.
     auto odd = makeFilePort((folder / "\x1b]2;x\a\n" / "x").string());
     EXPECT_EQ(odd->sendByte('a'), portStatus::ioError);
-    EXPECT_EQ(odd->failure(), "printer file:" + folder.string() + "/\\e]2;x\\x07\\x0A/x: No such file or directory");
+    EXPECT_EQ(odd->failure(), "printer file:" + folder.string() + "/\\e]2;x\\x07\\x0a/x: No such file or directory");
 }
 
 // A FIFO nobody reads would block open() for good; it is a printer that is
