@@ -18,6 +18,8 @@
 #include "services/program_end/program_end.h"
 #include "services/services.h"
 
+// The service state of a run lives on the heap: the screen's pixel plane
+// alone is 300 kB, more than a small stack (ulimit -s) holds.
 int main(int argc, char** argv) {
 #ifdef _WIN32
     taxameter::prepareStandardStreams();
@@ -44,12 +46,10 @@ int main(int argc, char** argv) {
     std::exit(status);
 #elif defined(_WIN32)
     taxameter::Win32Platform host;
-    taxameter::Services services(host);
-    return taxameter::runMeeting(services);
+    const auto services = std::make_unique<taxameter::Services>(host);
+    return taxameter::runMeeting(*services);
 #else
     taxameter::SdlPlatform host;
-    // On the heap: the screen's pixel plane alone is 300 kB, more than a
-    // small stack (ulimit -s) holds.
     const auto services = std::make_unique<taxameter::Services>(host);
     return taxameter::runMeeting(*services);
 #endif

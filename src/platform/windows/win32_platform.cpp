@@ -98,7 +98,7 @@ struct Win32Platform::Impl {
     WaveOutSound audio;
 
     LRESULT message(UINT message, WPARAM wParam, LPARAM lParam);
-    void keyDown(WPARAM virtualKey, bool system);
+    void keyDown(WPARAM virtualKey, bool system, bool repeat);
     void character(wchar_t unit);
     void drainMessages();
     bool waitEnds() const;
@@ -164,11 +164,12 @@ LRESULT Win32Platform::Impl::message(UINT message, WPARAM wParam, LPARAM lParam)
             repaint = true;
             return 0;
         }
+        // Bit 30: the key was down before, the message is its autorepeat.
         case WM_KEYDOWN:
-            keyDown(wParam, false);
+            keyDown(wParam, false, (lParam & (1L << 30)) != 0);
             return 0;
         case WM_SYSKEYDOWN:
-            keyDown(wParam, true);
+            keyDown(wParam, true, (lParam & (1L << 30)) != 0);
             // Alt+F4 and the window menu stay Windows' own.
             if (wParam == VK_RETURN || wParam == VK_F10) return 0;
             return DefWindowProcW(window, message, wParam, lParam);
@@ -184,11 +185,11 @@ LRESULT Win32Platform::Impl::message(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-void Win32Platform::Impl::keyDown(WPARAM virtualKey, bool system) {
+void Win32Platform::Impl::keyDown(WPARAM virtualKey, bool system, bool repeat) {
     KeyModifiers modifiers{held(VK_CONTROL), held(VK_SHIFT), system && held(VK_MENU), (GetKeyState(VK_NUMLOCK) & 1) != 0};
     // Ctrl+Pause arrives as VK_CANCEL, by then with Ctrl taken for granted.
     if (virtualKey == VK_CANCEL) modifiers.ctrl = true;
-    if (queueKeyPress(keys, keyNameOfVirtualKey(static_cast<unsigned>(virtualKey)), modifiers) ==
+    if (queueKeyPress(keys, keyNameOfVirtualKey(static_cast<unsigned>(virtualKey)), modifiers, repeat) ==
         KeyAction::toggleFullscreen) {
         setFullscreen(!fullscreen);
     }
