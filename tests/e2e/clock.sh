@@ -10,10 +10,21 @@
 E2E_CLOCK_FILE=$E2E_DIR/clock
 E2E_DAY=2026-12-22
 
+# libfaketime applies a new setting at the program's next clock read, and a
+# meter that sleeps until its clock's text changes reads it only once a
+# second (a pause or a key wait, not at all). So the setting is followed by
+# a move of the pointer over the window: the program wakes for the event,
+# reads its clock to measure its sleep anew, and the restart happens then.
+E2E_POKE=0
+
 # set_clock HH:MM:SS SPEED: the program's clock restarts at that time now.
 set_clock() {
     printf '@%s %s x%s\n' "$E2E_DAY" "$1" "$2" >"$E2E_CLOCK_FILE.new"
     mv "$E2E_CLOCK_FILE.new" "$E2E_CLOCK_FILE"
+    if [[ -n ${WID:-} && -n $E2E_APP_PID ]] && kill -0 "$E2E_APP_PID" 2>/dev/null; then
+        E2E_POKE=$((1 - E2E_POKE))
+        timeout 2 xdotool mousemove --window "$WID" $((10 + E2E_POKE)) 10 2>/dev/null || true
+    fi
     E2E_CLOCK_SET_AT=$(date +%s%N)
     E2E_CLOCK_SET_TO=$(seconds_of "$1")
     E2E_CLOCK_SPEED=$2

@@ -136,6 +136,15 @@ wait_exit() {
     E2E_APP_PID=
 }
 
+# wakes_over SECONDS: how often the program's main thread went to sleep and
+# woke again over that time.
+wakes_over() {
+    local before
+    before=$(awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$E2E_APP_PID/status")
+    sleep "$1"
+    echo $(($(awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$E2E_APP_PID/status") - before))
+}
+
 # seconds_of HH:MM:SS; time_of SECONDS (of the day)
 seconds_of() { local h m s; IFS=: read -r h m s <<<"$1"; echo $((10#$h * 3600 + 10#$m * 60 + 10#$s)); }
 time_of() { printf '%02d:%02d:%02d' $(($1 / 3600 % 24)) $(($1 / 60 % 60)) $(($1 % 60)); }

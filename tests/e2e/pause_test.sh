@@ -25,21 +25,21 @@ pause_and_read() {
     AT=$(seconds_of "${SHOWN% *}")
 }
 
-# wakes_over SECONDS: how often the program went to sleep and woke again.
-wakes_over() {
-    local before
-    before=$(awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$E2E_APP_PID/status")
-    sleep "$1"
-    echo $(($(awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$E2E_APP_PID/status") - before))
-}
-# The meter makes a pass on every display frame (60 a second here); a
-# pause has nothing to show until a key comes, and sleeps a second at a time.
+# Metering, the window sleeps until its clock's text changes and wakes about
+# once a second for it (and once more to present the new digits); a pause
+# has nothing to show until a key comes and does not wake at all. The
+# Windows host still makes a pass on every display frame, and sleeps a
+# second at a time in the pause; under Wine each wait is a few round trips
+# to wineserver, each a sleep.
 woke=$(wakes_over 2)
-((woke >= 90)) || fail "metering, the program woke only $woke times in 2 s"
+if e2e_wine; then
+    ((woke >= 90)) || fail "metering, the program woke only $woke times in 2 s"
+else
+    ((woke >= 2 && woke <= 10)) || fail "metering, the program woke $woke times in 2 s"
+fi
 pause_and_read
 woke=$(wakes_over 2)
-# Under Wine each wait is a few round trips to wineserver, each a sleep.
-limit=10
+limit=1
 if e2e_wine; then limit=30; fi
 ((woke <= limit)) || fail "paused, the program woke $woke times in 2 s"
 # Every second from 09:00:00 on has added one; the shot may show the total

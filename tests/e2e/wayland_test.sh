@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The window on a Wayland compositor (weston), with no way to X11: it shows
-# the entry screen exactly as on X11, its waits sleep on the connection and
-# wake about once a frame, it takes keys and meters, SIGTERM ends it quietly
+# the entry screen exactly as on X11, its waits sleep on the connection (in
+# the dialog until a key, metering until the clock's text changes), it takes
+# keys and meters, SIGTERM ends it quietly
 # with status 0, and the compositor going away ends it with the lost-display
 # report and status 5.
 source "$(dirname "$0")/lib.sh"
@@ -17,24 +18,24 @@ expect_row 7 8 "Stundensatz [z.B.: 69.50] "
 # What weston shows came through Wayland: the program has no X window.
 [[ $(xwininfo -root -children | grep -c '^ *0x') == 1 ]] || fail "a window besides weston's: $(xwininfo -root -children)"
 
-# Waiting for a key in the dialog it wakes about once a frame (Wayland
-# repeats held keys in SDL, on frames), not in a busy loop.
-before=$(awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$E2E_APP_PID/status")
-sleep 2
-woke=$(($(awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$E2E_APP_PID/status") - before))
-((woke >= 30 && woke <= 300)) || fail "waiting in the dialog, the program woke $woke times in 2 s"
+# Waiting for a key in the dialog with no key held it does not wake (Wayland
+# repeats a held key in SDL, which is then asked on every frame).
+woke=$(wakes_over 2)
+((woke <= 1)) || fail "waiting in the dialog, the program woke $woke times in 2 s"
 
 type_text 69.50; keys Return
 type_text 1; keys Return
 keys Return
 expect_row 11 55 "Startzeit:"
 expect_amount '0000,0[1-9]'
+# Metering it sleeps until the clock's text changes, once a second; each
+# present there also waits a few times for the renderer's threads.
+woke=$(wakes_over 2)
+((woke >= 2 && woke <= 24)) || fail "metering, the program woke $woke times in 2 s"
 kill -TERM "$E2E_APP_PID"
 wait_exit 10
 expect_status 0
-passes=$(awk '/^passes per second / { print int($4) }' "$E2E_DIR/stderr")
-((passes >= 30 && passes <= 75)) || fail "passes per second: '$passes'"
-[[ $(grep -cv '^first frame [0-9]*$\|^passes per second [0-9.]*$' "$E2E_DIR/stderr") == 0 ]] ||
+[[ $(grep -cv '^first frame [0-9]*$\|^timed sleeps per second [0-9.]*$' "$E2E_DIR/stderr") == 0 ]] ||
     fail "unexpected output: $(cat "$E2E_DIR/stderr")"
 [[ ! -e $E2E_DIR/report.prn ]] || fail "something was printed"
 

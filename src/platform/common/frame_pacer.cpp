@@ -37,10 +37,49 @@ std::uint64_t idleWakeAt(const FramePacer& pacer, std::uint64_t now) {
 }
 
 bool waitsOnlyForKey(WaitActivity& activity, std::uint64_t version) {
-    const bool onlyKeys =
-        activity.waitedBefore && !activity.clockRead && !activity.keyTaken && activity.versionAtWait == version;
-    activity = WaitActivity{true, false, false, version};
-    return onlyKeys;
+    return nextWait(activity, version) == WaitKind::keyOnly;
+}
+
+namespace {
+constexpr std::int64_t second = 1000000000;
+constexpr std::int64_t half = second / 2;
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b < 0 ? 1 : 0); }
+}  // namespace
+
+std::int64_t clockTextSecond(std::int64_t wall) { return floorDiv(wall + half, second); }
+
+std::int64_t nextClockTextChange(std::int64_t wall) {
+    return (clockTextSecond(wall) + 1) * second - half + clockChangeMargin;
+}
+
+WaitKind nextWait(WaitActivity& activity, std::uint64_t version) {
+    const bool changed = !activity.waitedBefore || activity.versionAtWait != version;
+    WaitKind kind;
+    if (activity.settling && changed && !activity.keyTaken && activity.settleWaits < maxSettleWaits) {
+        kind = WaitKind::settle;
+        ++activity.settleWaits;
+    } else {
+        activity.settling = false;
+        activity.settleWaits = 0;
+        if (changed || activity.keyTaken) {
+            kind = WaitKind::frame;
+        } else if (activity.clockRead) {
+            kind = WaitKind::clockChange;
+        } else {
+            kind = WaitKind::keyOnly;
+        }
+    }
+    activity.waitedBefore = true;
+    activity.clockRead = false;
+    activity.keyTaken = false;
+    activity.versionAtWait = version;
+    return kind;
+}
+
+void noteClockChange(WaitActivity& activity) {
+    activity.settling = true;
+    activity.settleWaits = 0;
 }
 
 int sleepMilliseconds(const FramePacer& pacer, std::uint64_t now, std::uint64_t until) {

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // When the window may present and how long a wait may sleep. Display frames
-// are a fixed grid of the refresh interval on a tick counter: a wait with
-// nothing to do sleeps to the next frame boundary, so a loop of waits wakes
-// once per frame whether or not anything was presented. Presents keep at
-// least seven eighths of a frame apart, which is one per frame and lets a
-// key that comes just after a present show within the frame. Plain
-// arithmetic on ticks, so tests can check it without a clock.
+// are a fixed grid of the refresh interval on a tick counter: while the
+// picture changes, a wait sleeps to the next frame boundary. Presents keep
+// at least seven eighths of a frame apart, which is one per frame and lets a
+// key that comes just after a present show within the frame. A wait after
+// which nothing can change before the clock's text does sleeps until then;
+// one that only asks for a key sleeps until an event. Plain arithmetic, so
+// tests can check it without a clock.
 #include <cstdint>
 
 namespace taxameter {
@@ -29,28 +30,63 @@ void notePresent(FramePacer& pacer, std::uint64_t now);
 // The first frame boundary after `now`.
 std::uint64_t nextFrameStart(const FramePacer& pacer, std::uint64_t now);
 
-// Where a wait that has nothing to show sleeps to: the frame boundary about
-// a second on. Only a key (or a close, a signal, an expose) can change what
-// the screen shows then, and each of those ends the sleep at once.
+// The clock's text is the time of day to the nearest second, so it changes
+// at each half second of the wall clock (x.50). The second it shows at
+// wall-clock nanoseconds `wall`, and the first instant after `wall` at which
+// it shows another, plus a small margin, in wall-clock nanoseconds.
+std::int64_t clockTextSecond(std::int64_t wall);
+std::int64_t nextClockTextChange(std::int64_t wall);
+inline constexpr std::int64_t clockChangeMargin = 200000;  // 0.2 ms
+
+// Where a wait of a host that keeps to the frame grid (the Windows host)
+// sleeps to when it has nothing to show: the frame boundary about a second
+// on. Only a key (or a close, a signal, a repaint) can change the screen
+// then, and each of those ends the sleep at once.
 std::uint64_t idleWakeAt(const FramePacer& pacer, std::uint64_t now);
 
-// What the program did between two waits. A wait after which it only
-// asked whether a key had come (took none, drew nothing new, did not read
-// the clock) repeats the question of the last one: the program loops until
-// a key comes (the pause, the key waits of the dialogs and of the end).
-// Such a wait may sleep to idleWakeAt; any other sleeps to the next frame
-// at most, so that the meter makes its pass on every frame and a single
-// poll for a key answers within the frame.
+// What a wait may do, from what the program did since the last one.
+enum class WaitKind {
+    // The wait before ended at a change of the clock's text and the picture
+    // changed since: the passes of that change are still drawing. Take what
+    // arrived, present nothing, go on at once, so that the clock and the
+    // amount reach the screen together.
+    settle,
+    // A key was taken or the picture changed: sleep to the next frame
+    // boundary, as long as the picture goes on changing.
+    frame,
+    // The clock was read and nothing else happened: a pass of the meter
+    // draws the same until the clock's text changes; sleep until it does.
+    clockChange,
+    // Only asked whether a key had come (the pause, the dialogs' and the
+    // results' key waits): nothing changes but by an event; no timer.
+    keyOnly,
+};
+
+// A run of settling waits longer than this presents what it has and goes
+// on by the frame grid: a picture that keeps changing is not held back.
+inline constexpr int maxSettleWaits = 4;
+
 struct WaitActivity {
     bool waitedBefore = false;
     bool clockRead = false;  // since the last wait
     bool keyTaken = false;   // since the last wait
     std::uint64_t versionAtWait = 0;
+    bool settling = false;   // the last sleep ended at a change of the text
+    int settleWaits = 0;
 };
 
-// Called as a wait begins, with the version of the picture it may present.
-// True when the wait only waits for a key; starts the next interval.
+// Called as a wait begins, with the version of the picture it may present;
+// starts the next interval.
+WaitKind nextWait(WaitActivity& activity, std::uint64_t version);
+// The same for a host on the frame grid: true when the wait only waits for
+// a key (nothing but key questions since the last wait), which may sleep to
+// idleWakeAt.
 bool waitsOnlyForKey(WaitActivity& activity, std::uint64_t version);
+// A sleep to the clock's change ended there (or the wall clock was set):
+// the waits that follow settle.
+void noteClockChange(WaitActivity& activity);
+// True while presents are held for the passes of a change of the clock.
+inline bool holdsPresents(const WaitActivity& activity) { return activity.settling; }
 
 // Whole milliseconds from `now` to `until`, rounded up, at least 1: for a
 // host that can only sleep.

@@ -94,9 +94,11 @@ struct SdlPlatform::Impl {
     // pass looks once, as its wait ends; a look between passes would find
     // what the next wait finds at once anyway.
     std::uint64_t lookedFrame = 0;
-    // Waits that only repeat the last one's question for a key sleep about
-    // a second at a time.
+    // What the program did since the last wait decides how long the next
+    // may sleep; after a change of the clock's text presents are held until
+    // the passes of that change have drawn it all.
     WaitActivity activity;
+    bool breakAtWait = false;  // the break key was pressed before this wait began
     LocalClock clock;
     std::unique_ptr<PrinterPort> printer;
     // The frame of the last pump or wait: a port waiting for its printer
@@ -111,7 +113,8 @@ struct SdlPlatform::Impl {
     void readConnection();
     void takeArrived();
     bool waitEnds() const;
-    void sleepUntilNextFrame(const FrameView& frame, bool onlyForKey);
+    bool keyHeld() const;
+    void sleepFor(const FrameView& frame, WaitKind kind);
     void presentIfDue(const FrameView& frame);
     void paint(const FrameView& frame);
     void setFullscreen(bool on);
@@ -190,21 +193,36 @@ void SdlPlatform::Impl::takeArrived() {
     }
 }
 
-// What ends a wait before the frame boundary. Not the break key: it is
-// seen at the next key read or text output, and the pause's wait for a key
-// makes neither.
+// What ends a wait at once. The break key only when it was pressed during
+// this wait: it is seen at the next key read or text output, which a key
+// wait makes at once; the pause's wait for a key makes neither, and goes on
+// waiting after one more look.
 bool SdlPlatform::Impl::waitEnds() const {
-    return !keys.keys.empty() || closed || quitSignalled() || !displayLoss().empty();
+    return !keys.keys.empty() || closed || quitSignalled() || !displayLoss().empty() ||
+           (keys.breakPressed && !breakAtWait);
 }
 
-// Sleeps in the display connection until the next frame boundary (a wait
-// only for a key: about a second); events that arrive meanwhile are taken
-// at once, and a key, a close or a signal ends the sleep. Other events (an
-// expose, the mouse) are handled and the sleep goes on, so a loop of waits
-// makes one pass per display frame.
-void SdlPlatform::Impl::sleepUntilNextFrame(const FrameView& frame, bool onlyForKey) {
+// Wayland repeats held keys in SDL itself, as it is asked for events: while
+// a key is down, SDL is asked on every frame.
+bool SdlPlatform::Impl::keyHeld() const {
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    for (int k = 0; k < count; ++k) {
+        if (state[k] != 0) return true;
+    }
+    return false;
+}
+
+// Sleeps in the display connection: to the next frame boundary, until the
+// clock's text changes (measured anew on the wall clock at every wake, and
+// ended at once when the wall clock is set), or until an event. Events that
+// arrive meanwhile are taken at once, and a key, a close or a signal ends
+// the sleep. Other events (an expose, the mouse) are handled and the sleep
+// goes on.
+void SdlPlatform::Impl::sleepFor(const FrameView& frame, WaitKind kind) {
     const std::uint64_t start = monotonicNanoseconds();
-    const std::uint64_t boundary = onlyForKey ? idleWakeAt(pacer, start) : nextFrameStart(pacer, start);
+    const std::uint64_t boundary = nextFrameStart(pacer, start);
+    const std::int64_t textSecond = clockTextSecond(wallClockNanoseconds());
     for (;;) {
         if (waitEnds()) return;
         if (readPending || eventsAlreadyRead(connection)) {
@@ -213,21 +231,33 @@ void SdlPlatform::Impl::sleepUntilNextFrame(const FrameView& frame, bool onlyFor
             continue;
         }
         const std::uint64_t now = monotonicNanoseconds();
-        // A clock that went back ends the sleep too.
-        if (now >= boundary || now < start) break;
-        // A picture held back by the last present goes out as soon as it may.
-        std::uint64_t until = boundary;
-        if (frame.version != presentedVersion && !presentAllowed(pacer, now)) {
-            until = std::min(until, nextPresentAllowed(pacer));
+        std::int64_t timeout = noTimeout;
+        std::int64_t alarm = noAlarm;
+        if (kind == WaitKind::frame) {
+            // A clock that went back ends the sleep too.
+            if (now >= boundary || now < start) break;
+            timeout = static_cast<std::int64_t>(boundary - now);
+        } else if (kind == WaitKind::clockChange) {
+            const std::int64_t wall = wallClockNanoseconds();
+            if (clockTextSecond(wall) != textSecond) {
+                noteClockChange(activity);
+                break;
+            }
+            alarm = nextClockTextChange(wall);
         }
-        const InputReady ready = waitForInput(connection.descriptor, static_cast<std::int64_t>(until - now));
+        // A picture held back by the last present goes out as soon as it may.
+        if (frame.version != presentedVersion && !presentAllowed(pacer, now)) {
+            const auto held = static_cast<std::int64_t>(nextPresentAllowed(pacer) - now);
+            if (timeout == noTimeout || held < timeout) timeout = held;
+        }
+        const InputReady ready = waitForInput(connection.descriptor, timeout, alarm);
         lookedFrame = monotonicNanoseconds() / pacer.frameTicks;
         if (ready.wokenUp) return;
         if (ready.connection) readConnection();
         presentIfDue(frame);
     }
-    // Wayland repeats held keys in SDL itself, so SDL is asked on every
-    // frame there; elsewhere once a second is enough for its upkeep.
+    // Wayland repeats held keys in SDL itself, so SDL is asked at every
+    // wake there; elsewhere once a second is enough for its upkeep.
     if (connection.kind == DisplayConnection::Kind::wayland ||
         monotonicNanoseconds() / 1000000000 != readSecond) {
         readConnection();
@@ -309,7 +339,7 @@ void SdlPlatform::Impl::paint(const FrameView& frame) {
 }
 
 void SdlPlatform::Impl::presentIfDue(const FrameView& frame) {
-    if (window == nullptr || !displayLoss().empty()) return;
+    if (window == nullptr || !displayLoss().empty() || holdsPresents(activity)) return;
     const bool changed = !pacer.presentedOnce || frame.version != presentedVersion;
     if (!changed && !repaint) return;
     const std::uint64_t now = monotonicNanoseconds();
@@ -481,15 +511,22 @@ void SdlPlatform::waitForEvent(const FrameView& frame) {
     Impl& p = *impl_;
     p.lastFrame = frame;
     if (p.window == nullptr) return;
-    // Wayland repeats held keys in SDL itself, on frames.
-    const bool onlyForKey =
-        p.connection.kind == DisplayConnection::Kind::x11 && waitsOnlyForKey(p.activity, frame.version);
-    traceWait(p.trace, monotonicNanoseconds(), onlyForKey);
+    WaitKind kind = nextWait(p.activity, frame.version);
+    if (kind == WaitKind::settle) {
+        // The passes of a change of the clock go on drawing at once.
+        p.takeArrived();
+        return;
+    }
+    if (kind != WaitKind::frame && p.connection.kind == DisplayConnection::Kind::wayland && p.keyHeld()) {
+        kind = WaitKind::frame;
+    }
+    traceWait(p.trace, monotonicNanoseconds(), kind == WaitKind::keyOnly);
+    p.breakAtWait = p.keys.breakPressed;
     if (p.connection.kind != DisplayConnection::Kind::none) {
         // What arrives from here on ends the sleep at once.
         p.dispatchTaken();
         p.presentIfDue(frame);
-        p.sleepUntilNextFrame(frame, onlyForKey);
+        p.sleepFor(frame, kind);
         p.presentIfDue(frame);
         return;
     }

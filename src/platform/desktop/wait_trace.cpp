@@ -23,7 +23,7 @@ void traceFirstFrame(const WaitTrace& trace) {
 
 void traceWindowClosed(const WaitTrace& trace) {
     if (!trace.on || trace.frameWaitNanoseconds == 0) return;
-    std::fprintf(stderr, "passes per second %.1f\n",
+    std::fprintf(stderr, "timed sleeps per second %.2f\n",
                  1e9 * static_cast<double>(trace.frameWaits) / static_cast<double>(trace.frameWaitNanoseconds));
 }
 

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // TAXAMETER_TRACE=1: the first frame's wall-clock time and the rate of the
-// waits that sleep to the next frame (one per pass of the meter loop), over
-// the time from each to the next, go to standard error, for the measuring
-// scripts in bench/. Off, each call is one test of a flag.
+// waits that sleep on a timer (to the next frame, or to the next change of
+// the clock's text: about one a second while the meter runs), over the time
+// from each to the next, go to standard error, for the measuring scripts in
+// bench/. Off, each call is one test of a flag.
 #include <cstdint>
 
 namespace taxameter {
@@ -26,7 +27,7 @@ inline void restartTrace(WaitTrace& trace) {
 }
 
 // A wait begins at `now` (monotonic nanoseconds); `onlyForKey`: it sleeps
-// past the next frame.
+// without a timer, until an event.
 inline void traceWait(WaitTrace& trace, std::uint64_t now, bool onlyForKey) {
     if (!trace.on) return;
     if (trace.lastWaitToFrame) {

@@ -50,7 +50,6 @@ TEST(FramePacer, AWaitWithNothingToShowSleepsToTheBoundaryASecondOn) {
     EXPECT_EQ(idleWakeAt(pacer, 16666), 1016626u);
     EXPECT_EQ(idleWakeAt(framePacer(micro, 0), 0), micro);  // frames of a second: the next boundary
 }
-
 TEST(FramePacer, OnlyAWaitAfterNothingButKeyQuestionsWaitsForAKey) {
     struct Step {
         const char* what;
@@ -76,6 +75,80 @@ TEST(FramePacer, OnlyAWaitAfterNothingButKeyQuestionsWaitsForAKey) {
         if (step.tookKey) activity.keyTaken = true;
         EXPECT_EQ(waitsOnlyForKey(activity, step.version), step.onlyKey) << step.what;
     }
+}
+
+TEST(FramePacer, TheClocksTextChangesAtEachHalfSecond) {
+    constexpr std::int64_t s = 1000000000;
+    struct Case {
+        std::int64_t wall;
+        std::int64_t textSecond;
+        std::int64_t nextChange;
+    };
+    const Case cases[] = {
+        {42 * s, 42, 42 * s + s / 2 + clockChangeMargin},
+        {42 * s + s / 2 - 1, 42, 42 * s + s / 2 + clockChangeMargin},  // x.49999: still the old text
+        {42 * s + s / 2, 43, 43 * s + s / 2 + clockChangeMargin},      // x.50 shows the next second
+        {43 * s + s / 2 + clockChangeMargin, 44, 44 * s + s / 2 + clockChangeMargin},
+        {-s / 2 - 1, -1, -s / 2 + clockChangeMargin},                   // before the epoch: rounds alike
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(clockTextSecond(c.wall), c.textSecond) << c.wall;
+        EXPECT_EQ(nextClockTextChange(c.wall), c.nextChange) << c.wall;
+        EXPECT_NE(clockTextSecond(c.nextChange), clockTextSecond(c.wall)) << c.wall;
+    }
+}
+
+TEST(FramePacer, WhatEachWaitMayDo) {
+    struct Step {
+        const char* what;
+        bool readClock;
+        bool tookKey;
+        std::uint64_t version;
+        bool endsAtChange;  // this wait's sleep ends at a change of the clock's text
+        WaitKind kind;
+    };
+    using K = WaitKind;
+    const Step steps[] = {
+        {"the first wait", false, false, 7, false, K::frame},
+        {"the dialog waits for a key", false, false, 7, false, K::keyOnly},
+        {"and goes on waiting", false, false, 7, false, K::keyOnly},
+        {"a key drew its character", false, true, 8, false, K::frame},
+        {"the dialog waits for the next key", false, false, 8, false, K::keyOnly},
+        {"the meter started: clock read, start time drawn", true, false, 9, false, K::frame},
+        {"a pass drew the same; its wait ends as the text changes", true, false, 9, true, K::clockChange},
+        {"that pass drew the new clock", true, false, 10, false, K::settle},
+        {"the next added and drew the amount", true, false, 11, false, K::settle},
+        {"the next drew the same: all of it goes out", true, false, 11, true, K::clockChange},
+        {"a change that drew nothing new", true, false, 11, true, K::clockChange},
+        {"the new clock drawn", true, false, 12, false, K::settle},
+        {"\"+\" taken, the persons line drawn", true, true, 13, false, K::frame},
+        {"the persons line stands", true, false, 13, false, K::clockChange},
+        {"\"p\" taken", true, true, 13, false, K::frame},
+        {"the pause asks for a key", false, false, 13, false, K::keyOnly},
+        {"and asks again", false, false, 13, false, K::keyOnly},
+    };
+    WaitActivity activity;
+    for (const Step& step : steps) {
+        if (step.readClock) activity.clockRead = true;
+        if (step.tookKey) activity.keyTaken = true;
+        EXPECT_EQ(nextWait(activity, step.version), step.kind) << step.what;
+        if (step.endsAtChange) noteClockChange(activity);
+    }
+}
+
+TEST(FramePacer, APictureThatKeepsChangingIsNotHeldForEver) {
+    WaitActivity activity;
+    nextWait(activity, 1);
+    noteClockChange(activity);
+    std::uint64_t version = 1;
+    for (int i = 0; i < maxSettleWaits; ++i) {
+        activity.clockRead = true;
+        EXPECT_EQ(nextWait(activity, ++version), WaitKind::settle) << i;
+        EXPECT_TRUE(holdsPresents(activity));
+    }
+    activity.clockRead = true;
+    EXPECT_EQ(nextWait(activity, ++version), WaitKind::frame);
+    EXPECT_FALSE(holdsPresents(activity));
 }
 
 }  // namespace

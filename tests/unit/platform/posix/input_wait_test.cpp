@@ -42,5 +42,20 @@ TEST(InputWait, AWakeUpFromAnotherThreadEndsTheWaitOnceAndIsTaken) {
     EXPECT_FALSE(waitForInput(-1, 0).wokenUp);
 }
 
+TEST(InputWait, TheAlarmEndsTheWaitAtItsTimeOfTheWallClock) {
+    Pipe connection;
+    const std::int64_t at = wallClockNanoseconds() + 20'000'000;
+    const InputReady ready = waitForInput(connection.ends[0], noTimeout, at);
+    EXPECT_TRUE(ready.wallClock);
+    EXPECT_FALSE(ready.connection);
+    EXPECT_GE(wallClockNanoseconds(), at);
+    // An alarm in the past ends the wait at once; a time-out ends it before
+    // a later alarm, and says nothing of the wall clock.
+    EXPECT_TRUE(waitForInput(-1, tenSeconds, at).wallClock);
+    EXPECT_FALSE(waitForInput(-1, 1'000'000, wallClockNanoseconds() + tenSeconds).wallClock);
+    // The alarm of an earlier wait does not end a wait without one.
+    EXPECT_FALSE(waitForInput(-1, 30'000'000).wallClock);
+}
+
 }  // namespace
 }  // namespace taxameter
