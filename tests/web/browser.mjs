@@ -56,9 +56,13 @@ export async function launch(extraArgs = [], { headless = true } = {}) {
 // Date as the page sees it. setClock(ms, speed) sets it now: from here it
 // reads `ms` and runs `speed` times as fast as the real clock.
 // shiftClock(ms, speed) changes the speed at the moment the clock reads
-// `ms`, without a jump, so a test need not hit that moment itself.
+// `ms`, without a jump, so a test need not hit that moment itself. The
+// page's timers run on the same clock: a time-out of d ms ends when Date
+// has gone d ms on, as libfaketime does it for the window.
 function fakeClock() {
   const RealDate = Date;
+  const realSetTimeout = window.setTimeout.bind(window);
+  const realClearTimeout = window.clearTimeout.bind(window);
   let base = null;
   let since = 0;
   let speed = 1;
@@ -73,14 +77,58 @@ function fakeClock() {
     }
     return base === null ? RealDate.now() : base + (real - since) * speed;
   };
+  // The real milliseconds until the clock reads `at`, shifts included.
+  const realUntil = (at) => {
+    now();
+    let [b, s, v] = [base, since, speed];
+    for (const shift of shifts) {
+      if (at <= shift.at) break;
+      [s, b, v] = [s + (shift.at - b) / v, shift.at, shift.speed];
+    }
+    return s + (at - b) / v - performance.now();
+  };
+  const timers = new Map();
+  let lastTimer = 1e9;
+  const arm = (id) => {
+    const timer = timers.get(id);
+    timer.real = realSetTimeout(() => {
+      if (now() < timer.at) {
+        arm(id);
+        return;
+      }
+      timers.delete(id);
+      timer.run();
+    }, Math.max(0, realUntil(timer.at)));
+  };
+  const rearm = () => {
+    for (const [id, timer] of timers) {
+      realClearTimeout(timer.real);
+      arm(id);
+    }
+  };
+  window.setTimeout = (run, delay = 0, ...args) => {
+    if (base === null || typeof run !== 'function') return realSetTimeout(run, delay, ...args);
+    const id = ++lastTimer;
+    timers.set(id, { at: now() + Math.max(0, Number(delay) || 0), run: () => run(...args), real: 0 });
+    arm(id);
+    return id;
+  };
+  window.clearTimeout = (id) => {
+    const timer = timers.get(id);
+    if (!timer) return realClearTimeout(id);
+    realClearTimeout(timer.real);
+    timers.delete(id);
+  };
   window.setClock = (milliseconds, newSpeed) => {
     base = milliseconds;
     since = performance.now();
     speed = newSpeed;
     shifts.length = 0;
+    rearm();
   };
   window.shiftClock = (milliseconds, newSpeed) => {
     shifts.push({ at: milliseconds, speed: newSpeed });
+    rearm();
   };
   window.Date = class extends RealDate {
     constructor(...args) {

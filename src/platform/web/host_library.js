@@ -36,9 +36,9 @@ mergeInto(LibraryManager.library, {
     taxameterPage.toggleFullscreen();
   },
   web_waitFrame__deps: ['$Asyncify'],
-  web_waitFrame: function () {
+  web_waitFrame: function (kind) {
     return Asyncify.handleSleep(function (wakeUp) {
-      taxameterPage.sleep(wakeUp);
+      taxameterPage.sleep(wakeUp, kind);
     });
   },
   web_timeOfDay: function () {

@@ -78,42 +78,56 @@ var taxameterPage = (function () {
     wake();
   }, true);
 
-  // Sleeping between passes. A wait sleeps to the next tick of a grid of
-  // 60 a second, as the window sleeps to its next display frame, and a key
-  // ends it at once. Not to the next animation frame: measured in chromium
-  // with a window, 60 animation frames a second cost about 6 % of a core
-  // more than the same number of timers (bench/measure_page.sh). A hidden page gets no frames, and its timers
-  // are throttled (to one wake-up a second, after five minutes to one a
-  // minute), so a worker, whose timers are not, beats as well; its messages
-  // wake the sleeper, ten times a second while the page is hidden.
+  // Sleeping between passes, as the program's wait asks (web_bridge.h):
+  // to the next tick of a grid of 60 a second, as the window sleeps to its
+  // next display frame, while the picture changes; until the clock's text
+  // next changes (the next half second of Date) while the meter runs; or
+  // until an event, while it waits for a key. A key ends every sleep at
+  // once. Not to animation frames: measured in chromium with a window, 60 of
+  // them a second cost about 6 % of a core more than the same number of
+  // timers (bench/measure_page.sh). A hidden page gets no frames, and its
+  // timers are throttled (to one wake-up a second, after five minutes to
+  // one a minute), so there a worker, whose timers are not, beats ten times
+  // a second; a beat wakes the sleeper when its time has come.
   const passInterval = 1000 / 60;
+  const toFrame = 0;
+  const toClockChange = 1;
+  const changeMargin = 1;  // ms after the change, so that the text has changed
+  const textSecond = (ms) => Math.floor((ms + 500) / 1000);
   let sleeper = null;
+  let sleepKind = toFrame;
+  let sleepSecond = 0;
   let frameRequest = 0;
-  function wake() {
-    // One frame request at a time: a sleep that another wake-up ended must
-    // not leave its request behind to end the next sleep early.
+  // `timed`: the sleep ended at its time, not by an event.
+  function wake(timed = false) {
+    // One timer at a time: a sleep that another wake-up ended must not
+    // leave its timer behind to end the next sleep early.
     if (frameRequest) clearTimeout(frameRequest);
     frameRequest = 0;
     const wakeUp = sleeper;
     sleeper = null;
     if (!wakeUp) return;
     try {
-      wakeUp();
+      wakeUp(timed ? 1 : 0);
     } catch (error) {
       // The program's exit unwinds through here once it has ended.
       if (!error || error.name !== 'ExitStatus') throw error;
     }
   }
+  function beaten() {
+    if (!sleeper) return;
+    if (sleepKind === toFrame || (sleepKind === toClockChange && textSecond(Date.now()) !== sleepSecond)) wake(true);
+  }
   let beat = null;
   try {
     const source = 'let t = 0; onmessage = (e) => { clearInterval(t); t = e.data > 0 ? setInterval(() => postMessage(0), e.data) : 0; };';
     beat = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
-    beat.onmessage = wake;
+    beat.onmessage = beaten;
   } catch (e) {
     beat = null;
   }
   function setBeat() {
-    if (beat) beat.postMessage(!running ? 0 : document.hidden ? 100 : 250);
+    if (beat) beat.postMessage(running && document.hidden ? 100 : 0);
   }
   // The title with the amount is for the tab in the background: renaming
   // a visible page every second costs the browser about 1 % of a core, and
@@ -128,14 +142,21 @@ var taxameterPage = (function () {
     wake();
   });
   setBeat();
-  function sleep(wakeUp) {
+  function sleep(wakeUp, kind) {
     sleeper = wakeUp;
+    sleepKind = kind;
+    const now = Date.now();
+    sleepSecond = textSecond(now);
     if (document.hidden) return;
-    const interval = window.taxameterPassMs || passInterval;
-    const now = performance.now();
-    let next = (Math.floor(now / interval) + 1) * interval;
-    if (next - now < interval / 4) next += interval;
-    frameRequest = setTimeout(wake, next - now);
+    if (kind === toClockChange) {
+      frameRequest = setTimeout(() => wake(true), (sleepSecond + 1) * 1000 - 500 - now + changeMargin);
+    } else if (kind === toFrame) {
+      const interval = window.taxameterPassMs || passInterval;
+      const tick = performance.now();
+      let next = (Math.floor(tick / interval) + 1) * interval;
+      if (next - tick < interval / 4) next += interval;
+      frameRequest = setTimeout(() => wake(true), next - tick);
+    }
   }
 
   // Leaving or closing the page ends the run, through its normal end.

@@ -27,8 +27,14 @@ void web_keyTaken(int character, int scan);
 // The rectangle (left, top, width, height) of 640 x 480 RGBA pixels.
 void web_present(const std::uint8_t* rgba, int left, int top, int width, int height);
 void web_toggleFullscreen();
-// Sleeps until the next animation frame (asynchronous: ASYNCIFY).
-void web_waitFrame();
+// How web_waitFrame sleeps: to the next tick of the page's frame grid,
+// until the clock's text next changes (its next half second), or until a
+// key or another event of the page.
+enum WebSleep { webSleepFrame = 0, webSleepClockChange = 1, webSleepEvent = 2 };
+// Sleeps as `kind` says (asynchronous: ASYNCIFY); an event of the page ends
+// any sleep at once. Returns 1 when the sleep ended at its time, 0 when an
+// event ended it.
+int web_waitFrame(int kind);
 
 // hours * 1000000 + minutes * 10000 + seconds * 100 + hundredths.
 int web_timeOfDay();

@@ -9,6 +9,7 @@
 #include "platform/common/cp437.h"
 #include "platform/ega_colour.h"
 #include "platform/common/frame_blit.h"
+#include "platform/common/frame_pacer.h"
 #include "platform/common/frame_present.h"
 #include "platform/common/key_queue.h"
 #include "platform/web/web_bridge.h"
@@ -42,6 +43,10 @@ struct WebPlatform::Impl {
     std::function<void()> playerTick;
     std::string caption;
     bool captionSet = false;
+    // What the program did since the last wait decides how the next sleeps,
+    // as in the window; after a change of the clock's text presents are
+    // held until the passes of that change have drawn it all.
+    WaitActivity activity;
 
     void drainEvents();
     void handle(const WebKeyEvent& event);
@@ -74,7 +79,7 @@ void WebPlatform::Impl::drainEvents() {
 // since the last present go to the canvas: each one costs the browser a
 // repaint of what it covers.
 void WebPlatform::Impl::present(const FrameView& frame) {
-    if (!graphics || presentedThisFrame) return;
+    if (!graphics || presentedThisFrame || holdsPresents(activity)) return;
     if (presentedOnce && frame.version == presentedVersion) return;
     if (!presentedOnce) shown.valid = false;
     const FrameUpdate update = frameUpdate(shown, frame);
@@ -139,9 +144,21 @@ void WebPlatform::pump(const FrameView& frame) {
 
 void WebPlatform::waitForEvent(const FrameView& frame) {
     Impl& p = *impl_;
+    const WaitKind kind = nextWait(p.activity, frame.version);
+    if (kind == WaitKind::settle) {
+        // The passes of a change of the clock go on drawing at once.
+        p.drainEvents();
+        p.tickSpeaker();
+        return;
+    }
     pump(frame);
     if (!p.keys.keys.empty() || quitRequested()) return;
-    web_waitFrame();
+    // The speaker's ticks come from the waits: while it sounds, they keep
+    // to the frame grid.
+    int sleep = webSleepFrame;
+    if (kind == WaitKind::clockChange && !p.speaker.sounding()) sleep = webSleepClockChange;
+    if (kind == WaitKind::keyOnly && !p.speaker.sounding()) sleep = webSleepEvent;
+    if (web_waitFrame(sleep) != 0 && sleep == webSleepClockChange) noteClockChange(p.activity);
     p.presentedThisFrame = false;
     pump(frame);
 }
@@ -154,6 +171,7 @@ bool WebPlatform::keyWaiting() {
 // The page follows the screens by the keys the meter takes (and by the
 // caption): the on-screen keys are those the current screen takes.
 HostKey WebPlatform::takeKey() {
+    impl_->activity.keyTaken = true;
     const HostKey key = taxameter::takeKey(impl_->keys);
     web_keyTaken(key.character, key.scan);
     return key;
@@ -171,6 +189,7 @@ bool WebPlatform::takeBreak() { return taxameter::takeBreak(impl_->keys); }
 bool WebPlatform::quitRequested() { return web_quitRequested() != 0; }
 
 ClockReading WebPlatform::timeOfDay() {
+    impl_->activity.clockRead = true;
     const int packed = web_timeOfDay();
     return ClockReading{packed / 1000000, packed / 10000 % 100, packed / 100 % 100, packed % 100};
 }

@@ -7,9 +7,11 @@
 // browser's side; web/host_library.js is the bridge.
 //
 // The meter's waits stay blocking waits: the program is built with
-// ASYNCIFY, and a wait hands the browser its thread until the next
-// animation frame (or, while the page is hidden, the next beat of a worker
-// whose timers the browser does not throttle).
+// ASYNCIFY, and a wait hands the browser its thread until a key, or the
+// next tick of the page's frame grid while the picture changes, or the next
+// change of the clock's text while the meter runs (while the page is
+// hidden, a beat of a worker whose timers the browser does not throttle
+// stands in for the timers).
 #include <functional>
 #include <memory>
 

@@ -24,6 +24,8 @@ public:
     // time since it went on plus a little lead, then hands the samples to
     // the page. `now` is in milliseconds of the page's monotonic clock.
     void catchUp(double now, const std::function<void()>& tick);
+    // True while the speaker is on: its ticks are due on every frame.
+    bool sounding() const { return on_; }
 
 private:
     void flush();
