@@ -3,7 +3,7 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { launch, Meter, sleep } from '../tests/web/browser.mjs';
+import { launch, Meter, pageFile, sleep } from '../tests/web/browser.mjs';
 
 const seconds = Number(process.argv[2] || 30);
 const ticksPerSecond = 100;  // USER_HZ: /proc/PID/stat counts in 1/100 s
@@ -41,6 +41,36 @@ async function share(pid) {
   return (100 * (cpuTicks(pid) - before) / ticksPerSecond / seconds).toFixed(2);
 }
 
+// Counts the page's timers as they fire: each is a wake-up of the page.
+function countTimers() {
+  const realSetTimeout = window.setTimeout.bind(window);
+  window.taxameterTimerWakes = 0;
+  window.setTimeout = (run, ...rest) => realSetTimeout(typeof run === 'function'
+    ? (...args) => { window.taxameterTimerWakes += 1; run(...args); } : run, ...rest);
+}
+
+// The meter metering and paused on the page `file`: CPU of the browser and
+// the page's timer wake-ups a second.
+async function measure(file) {
+  const meter = await Meter.open(browser, { url: 'file://' + file, prepare: countTimers });
+  if (process.argv[3]) await meter.page.evaluate((ms) => { window.taxameterPassMs = ms; }, Number(process.argv[3]));
+  await meter.beginMeeting('69.50', '1');
+  // The browser finishes compiling the program's code in the background
+  // for some seconds after the start.
+  await sleep(8000);
+  const wakes = () => meter.page.evaluate(() => window.taxameterTimerWakes);
+  let before = await wakes();
+  const metering = await share(browser.process().pid);
+  const meteringWakes = ((await wakes()) - before) / seconds;
+  await meter.type('p');
+  await sleep(1000);
+  before = await wakes();
+  const paused = await share(browser.process().pid);
+  const pausedWakes = ((await wakes()) - before) / seconds;
+  await meter.page.close();
+  return { metering, meteringWakes, paused, pausedWakes };
+}
+
 const browser = await launch(['--window-size=1280,1024', '--window-position=0,0'], { headless: false });
 try {
   const pid = browser.process().pid;
@@ -50,19 +80,17 @@ try {
   await blank.goto('file://' + empty);
   await sleep(3000);
   const emptyShare = await share(pid);
-  await blank.close();
-  const meter = await Meter.open(browser);
-  if (process.argv[3]) await meter.page.evaluate((ms) => { window.taxameterPassMs = ms; }, Number(process.argv[3]));
-  await meter.beginMeeting('69.50', '1');
-  await sleep(2000);
-  const metering = await share(pid);
-  await meter.type('p');
-  await sleep(1000);
-  const paused = await share(pid);
   console.log(`chromium showing an empty page: ${emptyShare} % of one core over ${seconds} s`);
-  console.log(`chromium with the meter metering: ${metering} % of one core over ${seconds} s`);
-  console.log(`chromium with the meter paused: ${paused} % of one core over ${seconds} s`);
-  console.log(`metering above the empty page: ${(metering - emptyShare).toFixed(2)} % of one core`);
+  const pages = [['the page', pageFile]];
+  if (process.env.BASELINE_PAGE) pages.push(['the baseline page', process.env.BASELINE_PAGE]);
+  for (const [name, file] of pages) {
+    const got = await measure(file);
+    console.log(`${name} metering: ${got.metering} % of one core (${(got.metering - emptyShare).toFixed(2)} above the ` +
+      `empty page), ${got.meteringWakes.toFixed(2)} timer wake-ups a second`);
+    console.log(`${name} paused: ${got.paused} % of one core (${(got.paused - emptyShare).toFixed(2)} above the ` +
+      `empty page), ${got.pausedWakes.toFixed(2)} timer wake-ups a second`);
+  }
+  await blank.close();
 } finally {
   await browser.close();
 }

@@ -2,17 +2,21 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Measures real runs of the release binary in private Xvfb servers, in
 # ROUNDS rounds, and prints each round's figures and then their ranges:
-#   - CPU share of one core while metering at scale 1 (1280x1024 screen),
-#     scale 3 (2560x1600 screen) and full screen on a 1920x1080 screen, and
-#     while paused at scale 1, each over SECONDS;
+#   - CPU share of one core and wake-ups a second while metering at scale 1
+#     (1280x1024 screen), scale 3 (2560x1600 screen) and full screen on a
+#     1920x1080 screen, and while waiting for a key in the entry dialog and
+#     paused at scale 1, each over SECONDS;
 #   - the same for a small cost-ticker page (bench/cost_ticker.html) in
 #     headed Chromium, when it is installed, and the ratio;
 #   - system calls a second while metering (strace -c -f over 10 s);
-#   - key-to-screen latency (bench/key_to_screen.py, 30 presses);
-#   - peak RSS at every scale, the first frame after launch, passes per
-#     second;
-#   - the floor: build/release/bench/wake_floor, which only wakes on the same
-#     60 Hz grid;
+#   - key-to-screen latency (bench/key_to_screen.py, 30 presses), and from
+#     the change of the clock's text to the new clock and amount digits on
+#     the screen (bench/clock_to_screen.py, 20 changes);
+#   - peak RSS at every scale, the first frame after launch, the waits on a
+#     timer a second;
+#   - the floors: build/release/bench/wake_floor, which only wakes on a
+#     60 Hz grid, and build/release/bench/wake_once, which only wakes once a
+#     second on the meter's alarm;
 #   - with BASELINE_BIN set to another build of the program, its share while
 #     metering and paused at scale 1, for a before-and-after.
 #   bench/measure_window.sh [SECONDS] [ROUNDS]      (default 30 and 5)
@@ -72,6 +76,10 @@ meter() {
     launched=$(date +%s%N)
     start_app TAXAMETER_TRACE=1 "$@"
     find_window
+    if [[ -n ${MEASURE_DIALOG:-} ]]; then
+        sleep 1
+        figures+=("$(figure dialog "$(cpu_share app_pid)")")
+    fi
     type_text "69.50"; keys Return
     type_text "1"; keys Return
     keys Return
@@ -105,7 +113,7 @@ round() {
         return
     fi
     local figures=()
-    meter 1280x1024
+    MEASURE_DIALOG=1 meter 1280x1024
     figures+=("$(figure metering_scale_1 "$(cpu_share app_pid)")")
     keys p
     sleep 1
@@ -118,10 +126,15 @@ round() {
     python3 "$root/bench/key_to_screen.py" "$WID" 1 30 >"$E2E_DIR/keys"
     figures+=("key_median_ms $(awk '/median/ { print $5 }' "$E2E_DIR/keys")")
     figures+=("key_max_ms $(awk '/median/ { print $8 }' "$E2E_DIR/keys")")
+    python3 "$root/bench/clock_to_screen.py" "$WID" 1 20 >"$E2E_DIR/clock"
+    figures+=("clock_digits_median_ms $(awk '/^clock text/ { print $7 }' "$E2E_DIR/clock")")
+    figures+=("clock_digits_max_ms $(awk '/^clock text/ { print $10 }' "$E2E_DIR/clock")")
+    figures+=("amount_digits_median_ms $(awk '/^amount text/ { print $7 }' "$E2E_DIR/clock")")
+    figures+=("amount_digits_max_ms $(awk '/^amount text/ { print $10 }' "$E2E_DIR/clock")")
     figures+=("rss_scale_1_mb $(rss_mb)")
     end_meter
     figures+=("first_frame_ms $((($(awk '/^first frame/ { print $3 }' "$E2E_DIR/stderr") - launched) / 1000000))")
-    figures+=("passes_per_s $(awk '/^passes per second/ { print $4 }' "$E2E_DIR/stderr")")
+    figures+=("timed_sleeps_per_s $(awk '/^timed sleeps per second/ { print $5 }' "$E2E_DIR/stderr")")
 
     meter 2560x1600 TAXAMETER_SCALE=3
     figures+=("$(figure metering_scale_3 "$(cpu_share app_pid)")")
@@ -133,13 +146,16 @@ round() {
     figures+=("rss_full_screen_mb $(rss_mb)")
     end_meter
 
-    "$root/build/release/bench/wake_floor" &
-    local floor=$!
-    sleep 1
-    floor_pid() { echo "$floor"; }
-    figures+=("$(figure floor "$(cpu_share floor_pid)")")
-    kill "$floor"
-    wait "$floor" 2>/dev/null || true
+    local floor name
+    for name in floor once; do
+        if [[ $name == floor ]]; then "$root/build/release/bench/wake_floor" & else "$root/build/release/bench/wake_once" & fi
+        floor=$!
+        sleep 1
+        floor_pid() { echo "$floor"; }
+        figures+=("$(figure "$name" "$(cpu_share floor_pid)")")
+        kill "$floor"
+        wait "$floor" 2>/dev/null || true
+    done
 
     if [[ -n ${BASELINE_BIN:-} ]]; then
         E2E_BIN=$BASELINE_BIN meter 1280x1024
@@ -188,7 +204,13 @@ awk 'function note(n, v) {
        if (f["floor_pct"] > 0)
            for (i = 1; i < NF; i += 2)
                if ($i ~ /^(metering|paused).*_pct$/)
-                   note(substr($i, 1, length($i) - 4) "_times_floor", sprintf("%.2f", f[$i] / f["floor_pct"])) }
+                   note(substr($i, 1, length($i) - 4) "_times_floor", sprintf("%.2f", f[$i] / f["floor_pct"]))
+       if (f["once_pct"] > 0)
+           for (i = 1; i < NF; i += 2)
+               if ($i ~ /^metering.*_pct$/)
+                   note(substr($i, 1, length($i) - 4) "_times_once", sprintf("%.1f", f[$i] / f["once_pct"]))
+       if (f["metering_scale_1_pct"] > 0 && f["baseline_metering_pct"] > 0)
+           note("baseline_over_metering", sprintf("%.1f", f["baseline_metering_pct"] / f["metering_scale_1_pct"])) }
      END { for (k = 1; k <= count; k++) printf "%s: %s .. %s\n", order[k], low[order[k]], high[order[k]]
            if ("page_pct" in low && high["metering_scale_1_pct"] > 0)
                printf "page / meter at scale 1: %.0f .. %.0f times\n",
