@@ -58,7 +58,13 @@ convert "$E2E_DIR/small.png" -sample '1280x960!' "$E2E_DIR/blocks.png"
     fail "at scale 2 the pixels are not 2 x 2 blocks"
 python3 "$E2E_READER" compare "$E2E_DIR/small.png" "$E2E_GOLDEN/start_up.png" --background AA0000 0,96,640,16 \
     >"$E2E_DIR/compare" || fail "the start-up screen differs at scale 2: $(cat "$E2E_DIR/compare")"
-kill -TERM "$E2E_APP_PID"
+# Windows has no SIGTERM: its counterpart there, the normal end by request,
+# is the close button.
+if e2e_wine; then
+    python3 "$(dirname "$0")/close_window.py" "$WID"
+else
+    kill -TERM "$E2E_APP_PID"
+fi
 wait_exit 10
 expect_status 0
 echo "PASS golden screens"
