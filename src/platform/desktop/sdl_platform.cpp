@@ -60,10 +60,9 @@ void writeProblems(std::string& problems) {
 struct SdlPlatform::Impl {
     HostSettings hostSettings = taxameter::hostSettings();
     WindowSettings settings = windowSettingsFrom(hostSettings);
-    // The picture's place in the window, kept while the window's size is.
+    // The picture's place in the window, made anew when the window's size
+    // is no longer that of the picture last shown.
     Letterbox box;
-    int boxWidth = -1;
-    int boxHeight = -1;
     SDL_Window* window = nullptr;
     bool fullscreen = false;
     // Without a window manager full screen is a window that covers the
@@ -299,19 +298,14 @@ void SdlPlatform::Impl::showCaption() {
 void SdlPlatform::Impl::paint(const FrameView& frame) {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr) return;
-    if (repaint || !pacer.presentedOnce || surface != shownSurface || surface->w != shownWidth || surface->h != shownHeight) {
-        shown.valid = false;
-    }
+    const bool resized = surface->w != shownWidth || surface->h != shownHeight;
+    if (resized) box = letterboxFor(surface->w, surface->h, settings.fill);
+    if (repaint || !pacer.presentedOnce || surface != shownSurface || resized) shown.valid = false;
     const FrameUpdate update = frameUpdate(shown, frame);
     if (update.count == 0) return;
     std::uint32_t colours[16];
     paletteColours(frame.palette, colours,
                    [surface](Rgb rgb) { return SDL_MapRGB(surface->format, rgb.r, rgb.g, rgb.b); });
-    if (surface->w != boxWidth || surface->h != boxHeight) {
-        box = letterboxFor(surface->w, surface->h, settings.fill);
-        boxWidth = surface->w;
-        boxHeight = surface->h;
-    }
     SDL_LockSurface(surface);
     if (update.whole && (box.left > 0 || box.top > 0)) {
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));

@@ -94,6 +94,7 @@ struct Win32Platform::Impl {
     std::uint8_t* bits = nullptr;
     int bitmapWidth = 0;
     int bitmapHeight = 0;
+    Letterbox box;  // where the picture sits in the bitmap, made with it
     std::unique_ptr<PrinterPort> printer;
     WaveOutSound audio;
 
@@ -291,6 +292,7 @@ bool Win32Platform::Impl::fitBitmap(int width, int height) {
     bits = static_cast<std::uint8_t*>(memory);
     bitmapWidth = width;
     bitmapHeight = height;
+    box = letterboxFor(width, height, settings.fill);
     return true;
 }
 
@@ -317,7 +319,6 @@ void Win32Platform::Impl::paint(const FrameView& frame) {
     paletteColours(frame.palette, colours, [](Rgb rgb) {
         return (static_cast<std::uint32_t>(rgb.r) << 16) | (static_cast<std::uint32_t>(rgb.g) << 8) | rgb.b;
     });
-    const Letterbox box = letterboxFor(bitmapWidth, bitmapHeight, settings.fill);
     if (update.whole && (box.left > 0 || box.top > 0)) {
         std::memset(bits, 0, static_cast<std::size_t>(bitmapWidth) * static_cast<std::size_t>(bitmapHeight) * 4);
     }
