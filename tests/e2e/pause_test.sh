@@ -27,21 +27,16 @@ pause_and_read() {
 
 # Metering, the window sleeps until its clock's text changes and wakes about
 # once a second for it (and once more to present the new digits); a pause
-# has nothing to show until a key comes and does not wake at all. The
-# Windows host still makes a pass on every display frame, and sleeps a
-# second at a time in the pause; under Wine each wait is a few round trips
-# to wineserver, each a sleep.
+# has nothing to show until a key comes and does not wake at all. Under Wine
+# each wake is a few round trips to wineserver and the X server, each a
+# sleep of its own: about 20 a second.
 woke=$(wakes_over 2)
-if e2e_wine; then
-    ((woke >= 90)) || fail "metering, the program woke only $woke times in 2 s"
-else
-    ((woke >= 2 && woke <= 10)) || fail "metering, the program woke $woke times in 2 s"
-fi
+most=10
+if e2e_wine; then most=80; fi
+((woke >= 2 && woke <= most)) || fail "metering, the program woke $woke times in 2 s"
 pause_and_read
 woke=$(wakes_over 2)
-limit=1
-if e2e_wine; then limit=30; fi
-((woke <= limit)) || fail "paused, the program woke $woke times in 2 s"
+((woke <= 1)) || fail "paused, the program woke $woke times in 2 s"
 # Every second from 09:00:00 on has added one; the shot may show the total
 # one addition behind the clock.
 additions=$((AT - $(seconds_of 09:00:00) + 1))

@@ -31,15 +31,6 @@ std::uint64_t nextFrameStart(const FramePacer& pacer, std::uint64_t now) {
     return now - now % pacer.frameTicks + pacer.frameTicks;
 }
 
-std::uint64_t idleWakeAt(const FramePacer& pacer, std::uint64_t now) {
-    // framePacer keeps a frame at most a second long.
-    return nextFrameStart(pacer, now + pacer.ticksPerSecond - pacer.frameTicks);
-}
-
-bool waitsOnlyForKey(WaitActivity& activity, std::uint64_t version) {
-    return nextWait(activity, version) == WaitKind::keyOnly;
-}
-
 namespace {
 constexpr std::int64_t second = 1000000000;
 constexpr std::int64_t half = second / 2;

@@ -38,12 +38,6 @@ std::int64_t clockTextSecond(std::int64_t wall);
 std::int64_t nextClockTextChange(std::int64_t wall);
 inline constexpr std::int64_t clockChangeMargin = 200000;  // 0.2 ms
 
-// Where a wait of a host that keeps to the frame grid (the Windows host)
-// sleeps to when it has nothing to show: the frame boundary about a second
-// on. Only a key (or a close, a signal, a repaint) can change the screen
-// then, and each of those ends the sleep at once.
-std::uint64_t idleWakeAt(const FramePacer& pacer, std::uint64_t now);
-
 // What a wait may do, from what the program did since the last one.
 enum class WaitKind {
     // The wait before ended at a change of the clock's text and the picture
@@ -78,10 +72,6 @@ struct WaitActivity {
 // Called as a wait begins, with the version of the picture it may present;
 // starts the next interval.
 WaitKind nextWait(WaitActivity& activity, std::uint64_t version);
-// The same for a host on the frame grid: true when the wait only waits for
-// a key (nothing but key questions since the last wait), which may sleep to
-// idleWakeAt.
-bool waitsOnlyForKey(WaitActivity& activity, std::uint64_t version);
 // A sleep to the clock's change ended there (or the wall clock was set):
 // the waits that follow settle.
 void noteClockChange(WaitActivity& activity);

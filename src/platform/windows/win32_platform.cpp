@@ -84,6 +84,7 @@ struct Win32Platform::Impl {
     wchar_t highSurrogate = 0;
     bool closed = false;
     bool repaint = false;
+    bool breakAtWait = false;  // the break key was pressed before this wait began
     std::uint64_t presentedVersion = 0;
     FramePacer pacer;  // on monotonicNanoseconds
     WaitActivity activity;
@@ -103,7 +104,7 @@ struct Win32Platform::Impl {
     void character(wchar_t unit);
     void drainMessages();
     bool waitEnds() const;
-    void sleepUntilNextFrame(const FrameView& frame, bool onlyForKey);
+    void sleepFor(const FrameView& frame, WaitKind kind);
     void presentIfDue(const FrameView& frame);
     bool fitBitmap(int width, int height);
     void paint(const FrameView& frame);
@@ -151,6 +152,10 @@ LRESULT Win32Platform::Impl::message(UINT message, WPARAM wParam, LPARAM lParam)
             EndPaint(window, &paintStruct);
             return 0;
         }
+        case WM_TIMECHANGE:
+            // The wall clock was set: the wait this message ends measures
+            // the clock's next change anew.
+            return 0;
         case WM_ERASEBKGND:
             return 1;  // the picture covers all of it
         case WM_SIZE:
@@ -216,31 +221,48 @@ void Win32Platform::Impl::drainMessages() {
     }
 }
 
-// What ends a wait before the frame boundary. Not the break key: it is
-// seen at the next key read or text output, and the pause's wait for a key
-// makes neither.
-bool Win32Platform::Impl::waitEnds() const { return !keys.keys.empty() || closed || endRequested(); }
+// What ends a wait at once. The break key only when it was pressed during
+// this wait: it is seen at the next key read or text output, which a key
+// wait makes at once; the pause's wait for a key makes neither, and goes on
+// waiting after one more look.
+bool Win32Platform::Impl::waitEnds() const {
+    return !keys.keys.empty() || closed || endRequested() || (keys.breakPressed && !breakAtWait);
+}
 
-// Sleeps until the next frame boundary (a wait only for a key: about a
-// second); messages that arrive meanwhile are handled at once, and a key,
-// a close or a request to end ends the sleep. Others (a repaint, the mouse)
-// are handled and the sleep goes on, so a loop of waits makes one pass per
-// display frame.
-void Win32Platform::Impl::sleepUntilNextFrame(const FrameView& frame, bool onlyForKey) {
+// Sleeps to the next frame boundary, until the clock's text changes
+// (measured anew on the wall clock at every wake), or until an event.
+// Messages that arrive meanwhile are handled at once, and a key, a close or
+// a request to end ends the sleep. Others (a repaint, the mouse, the clock
+// set) are handled and the sleep goes on.
+void Win32Platform::Impl::sleepFor(const FrameView& frame, WaitKind kind) {
     const std::uint64_t start = monotonicNanoseconds();
-    const std::uint64_t boundary = onlyForKey ? idleWakeAt(pacer, start) : nextFrameStart(pacer, start);
+    const std::uint64_t boundary = nextFrameStart(pacer, start);
+    const std::int64_t textSecond = clockTextSecond(wallClockNanoseconds());
     for (;;) {
         drainMessages();
         presentIfDue(frame);
         if (waitEnds()) return;
         const std::uint64_t now = monotonicNanoseconds();
-        if (now >= boundary || now < start) return;
-        // A picture held back by the last present goes out as soon as it may.
-        std::uint64_t until = boundary;
-        if (frame.version != presentedVersion && !presentAllowed(pacer, now)) {
-            until = std::min(until, nextPresentAllowed(pacer));
+        std::int64_t timeout = noTimeout;
+        std::int64_t alarm = noAlarm;
+        if (kind == WaitKind::frame) {
+            // A clock that went back ends the sleep too.
+            if (now >= boundary || now < start) return;
+            timeout = static_cast<std::int64_t>(boundary - now);
+        } else if (kind == WaitKind::clockChange) {
+            const std::int64_t wall = wallClockNanoseconds();
+            if (clockTextSecond(wall) != textSecond) {
+                noteClockChange(activity);
+                return;
+            }
+            alarm = nextClockTextChange(wall);
         }
-        if (waitForMessages(static_cast<std::int64_t>(until - now)).wokenUp) return;
+        // A picture held back by the last present goes out as soon as it may.
+        if (frame.version != presentedVersion && !presentAllowed(pacer, now)) {
+            const auto held = static_cast<std::int64_t>(nextPresentAllowed(pacer) - now);
+            if (timeout == noTimeout || held < timeout) timeout = held;
+        }
+        if (waitForMessages(timeout, alarm).wokenUp) return;
     }
 }
 
@@ -337,7 +359,7 @@ void Win32Platform::Impl::paint(const FrameView& frame) {
 }
 
 void Win32Platform::Impl::presentIfDue(const FrameView& frame) {
-    if (window == nullptr || frame.pixels == nullptr) return;
+    if (window == nullptr || frame.pixels == nullptr || holdsPresents(activity)) return;
     const bool changed = !pacer.presentedOnce || frame.version != presentedVersion;
     if (!changed && !repaint) return;
     const std::uint64_t now = monotonicNanoseconds();
@@ -441,8 +463,14 @@ void Win32Platform::pump(const FrameView& frame) {
 void Win32Platform::waitForEvent(const FrameView& frame) {
     Impl& p = *impl_;
     if (p.window == nullptr) return;
-    const bool onlyForKey = waitsOnlyForKey(p.activity, frame.version);
-    p.sleepUntilNextFrame(frame, onlyForKey);
+    const WaitKind kind = nextWait(p.activity, frame.version);
+    if (kind == WaitKind::settle) {
+        // The passes of a change of the clock go on drawing at once.
+        p.drainMessages();
+        return;
+    }
+    p.breakAtWait = p.keys.breakPressed;
+    p.sleepFor(frame, kind);
     p.presentIfDue(frame);
 }
 

@@ -43,40 +43,6 @@ TEST(FramePacer, PresentsKeepSevenEighthsOfAFrameApart) {
     EXPECT_TRUE(presentAllowed(pacer, 100));            // a clock that went back
 }
 
-TEST(FramePacer, AWaitWithNothingToShowSleepsToTheBoundaryASecondOn) {
-    const FramePacer pacer = framePacer(micro, 60);
-    EXPECT_EQ(idleWakeAt(pacer, 0), 999960u);  // the 60th boundary
-    EXPECT_EQ(idleWakeAt(pacer, 5000), 999960u);
-    EXPECT_EQ(idleWakeAt(pacer, 16666), 1016626u);
-    EXPECT_EQ(idleWakeAt(framePacer(micro, 0), 0), micro);  // frames of a second: the next boundary
-}
-TEST(FramePacer, OnlyAWaitAfterNothingButKeyQuestionsWaitsForAKey) {
-    struct Step {
-        const char* what;
-        bool readClock;
-        bool tookKey;
-        std::uint64_t version;
-        bool onlyKey;
-    };
-    const Step steps[] = {
-        {"the first wait", false, false, 7, false},
-        {"a meter pass: the clock was read", true, false, 7, false},
-        {"the wait ended with a \"p\"; the pause polls once for a key typed ahead", false, true, 7, false},
-        {"the pause asks whether a key has come", false, false, 7, true},
-        {"and asks again", false, false, 7, true},
-        {"a key ended it, the next pass read the clock", true, true, 7, false},
-        {"a dialog's key drew a character", false, true, 8, false},
-        {"the dialog waits for the next key", false, false, 8, true},
-        {"the clock read for the end time", true, false, 8, false},
-    };
-    WaitActivity activity;
-    for (const Step& step : steps) {
-        if (step.readClock) activity.clockRead = true;
-        if (step.tookKey) activity.keyTaken = true;
-        EXPECT_EQ(waitsOnlyForKey(activity, step.version), step.onlyKey) << step.what;
-    }
-}
-
 TEST(FramePacer, TheClocksTextChangesAtEachHalfSecond) {
     constexpr std::int64_t s = 1000000000;
     struct Case {

@@ -94,6 +94,22 @@ TEST(MessageWait, EndsForAWakeUpFromAnotherThreadAndForAMessage) {
     EXPECT_FALSE(waitForMessages(1000000).wokenUp);
 }
 
+// The alarm is a time on the wall clock: a wait ends there, not before
+// (the time of day read then already shows it), and at once for one that
+// has passed.
+TEST(MessageWait, EndsAtTheAlarmOnTheWallClock) {
+    const std::int64_t alarm = wallClockNanoseconds() + 30 * 1000 * 1000;
+    const MessagesReady reached = waitForMessages(noTimeout, alarm);
+    EXPECT_TRUE(reached.wallClock);
+    EXPECT_GE(wallClockNanoseconds(), alarm);
+
+    EXPECT_TRUE(waitForMessages(noTimeout, wallClockNanoseconds() - 1000).wallClock);
+    // A time-out before the alarm ends the wait first.
+    const MessagesReady timedOut = waitForMessages(1000000, wallClockNanoseconds() + 60LL * 1000 * 1000 * 1000);
+    EXPECT_FALSE(timedOut.wallClock);
+    EXPECT_FALSE(timedOut.wokenUp);
+}
+
 TEST(MessageWait, TheClockRunsForward) {
     const std::uint64_t before = monotonicNanoseconds();
     Sleep(2);
