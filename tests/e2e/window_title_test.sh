@@ -3,7 +3,11 @@
 # The window's title and icon name tell the cost: while metering the amount
 # as the read-out shows it ("Sitzungstaxameter – 0000,05 DM"), "Pause"
 # while paused, and on the results screen the final total as shown there.
-# The old Latin-1 properties say the same with "-" for the dash. The clock
+# The old Latin-1 properties say the same with "-" for the dash. Under Wine
+# the window has one text, as on Windows, which Wine's X driver writes to
+# _NET_WM_NAME and, through the X library's conversion for the locale, to
+# WM_NAME and WM_ICON_NAME (COMPOUND_TEXT where it is not Latin-1, which
+# xprop reads back with the dash); it sets no _NET_WM_ICON_NAME. The clock
 # runs at a quarter of real speed, so that the title and the read-out can be
 # read within one second.
 source "$(dirname "$0")/lib.sh"
@@ -14,14 +18,16 @@ export LC_ALL=C.UTF-8
 # names: the title, once the icon name and both Latin-1 properties agree
 # with it (read in one go, again when the title changed in between).
 names() {
-    local all utf8 icon latin1 latin1_icon try
+    local all utf8 icon latin1 latin1_icon want_icon want_latin1 try
     for try in 1 2 3 4 5; do
         all=$(xprop -id "$WID" -notype _NET_WM_NAME _NET_WM_ICON_NAME WM_NAME WM_ICON_NAME)
         utf8=$(sed -n 's/^_NET_WM_NAME = "\(.*\)"$/\1/p' <<<"$all")
         icon=$(sed -n 's/^_NET_WM_ICON_NAME = "\(.*\)"$/\1/p' <<<"$all")
         latin1=$(sed -n 's/^WM_NAME = "\(.*\)"$/\1/p' <<<"$all")
         latin1_icon=$(sed -n 's/^WM_ICON_NAME = "\(.*\)"$/\1/p' <<<"$all")
-        if [[ $icon == "$utf8" && $latin1 == "${utf8/–/-}" && $latin1_icon == "$latin1" ]]; then
+        want_icon=$utf8 want_latin1=${utf8/–/-}
+        if e2e_wine; then want_icon= want_latin1=$utf8; fi
+        if [[ $icon == "$want_icon" && $latin1 == "$want_latin1" && $latin1_icon == "$latin1" ]]; then
             echo "$utf8"
             return 0
         fi
