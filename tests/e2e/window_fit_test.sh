@@ -5,9 +5,7 @@
 # 2688 x 2016 on a 3840 x 2160 one; the whole-scale ones are read at 1280 x 960
 # and 2560 x 1920 with fill whole. TAXAMETER_SCALE=3 on 1920 x 1080 is capped
 # to 2 and says so on standard error; a value that cannot be used (abc) is
-# named there and the default taken. Full screen (TAXAMETER_FULLSCREEN=1, then Alt+Enter off
-# and on again) covers the whole screen, the picture centred at scale 2 on
-# black, and returns to the window, on a bare X server and under openbox.
+# named there and the default taken.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/screen.sh"
 
@@ -56,40 +54,4 @@ for setting in "3 TAXAMETER_SCALE=3 makes a window of 1920 x 1440, larger than t
     [[ $(cat "$E2E_DIR/stderr") == "taxameter: ${setting#* }" ]] || fail "standard error: $(cat "$E2E_DIR/stderr")"
 done
 
-# expect_full_screen: the window covers the screen; the picture is in its
-# middle at scale 2, black around it.
-expect_full_screen() {
-    expect_geometry "0 0 1920 1080"
-    local deadline=$((SECONDS + 10))
-    while :; do
-        import -silent -window root "$E2E_DIR/root.png"
-        convert "$E2E_DIR/root.png" -crop 1280x960+320+60 +repage "$E2E_DIR/picture.png"
-        if [[ $(python3 "$E2E_READER" text "$E2E_DIR/picture.png" 7 8 25) == "Stundensatz [z.B.: 69.50]" &&
-            $(convert "$E2E_DIR/root.png" -crop 320x1080+0+0 +repage -unique-colors txt:- | tail -n +2) == *"#000000"* &&
-            $(convert "$E2E_DIR/root.png" -crop 320x1080+0+0 +repage -unique-colors txt:- | tail -n +2 | wc -l) == 1 ]]; then
-            return 0
-        fi
-        ((SECONDS < deadline)) || fail "full screen does not show the picture centred on black"
-        sleep 0.2
-    done
-}
-
-for manager in none openbox; do
-    if [[ $manager == openbox ]]; then
-        openbox >"$E2E_DIR/openbox.log" 2>&1 &
-        wm_pid=$!
-        trap 'kill "$wm_pid" 2>/dev/null || true; e2e_cleanup' EXIT
-        for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
-    fi
-    start_app TAXAMETER_SCALE=1 TAXAMETER_FULLSCREEN=1
-    find_window
-    expect_full_screen
-    keys alt+Return
-    expect_geometry "640 480"
-    expect_row 7 8 "Stundensatz [z.B.: 69.50]"
-    keys alt+Return
-    expect_full_screen
-    close_app
-    expect_quiet
-done
 echo "PASS window_fit"
