@@ -6,17 +6,6 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/screen.sh"
 
-# expect_geometry "X Y W H" (or "W H" for the size alone).
-expect_geometry() {
-    local got deadline=$((SECONDS + 10))
-    while :; do
-        got=$(window_geometry)
-        [[ $got == "$1" || ${got#* * } == "$1" ]] && return 0
-        ((SECONDS < deadline)) || fail "window at $got, expected $1"
-        sleep 0.2
-    done
-}
-
 # expect_full_screen: the window covers the screen; the picture is in its
 # middle at scale 2, black around it.
 expect_full_screen() {

@@ -62,6 +62,18 @@ window_geometry() {
         /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}'
 }
 
+# expect_geometry "X Y W H" (or "W H" for the size alone): the window's
+# inside comes to be there within 10 s.
+expect_geometry() {
+    local got deadline=$((SECONDS + 10))
+    while :; do
+        got=$(window_geometry)
+        [[ $got == "$1" || ${got#* * } == "$1" ]] && return 0
+        ((SECONDS < deadline)) || fail "window at $got, expected $1"
+        sleep 0.2
+    done
+}
+
 # start_app [VAR=value ...]: runs the binary in the background with the
 # given environment (TAXAMETER_SCALE=1 unless given); stderr goes to
 # $E2E_DIR/stderr. With FAKE_START set (such as "2026-12-22 09:00:00") and

@@ -16,17 +16,6 @@ close_app() {
     expect_status 0
 }
 
-# expect_geometry "X Y W H" (or "W H" for the size alone).
-expect_geometry() {
-    local got deadline=$((SECONDS + 10))
-    while :; do
-        got=$(window_geometry)
-        [[ $got == "$1" || ${got#* * } == "$1" ]] && return 0
-        ((SECONDS < deadline)) || fail "window at $got, expected $1"
-        sleep 0.2
-    done
-}
-
 for screen in "1920x1080 1344 1008 1280 960" "3840x2160 2688 2016 2560 1920"; do
     read -r size width height whole_width whole_height <<<"$screen"
     start_x "$size"
