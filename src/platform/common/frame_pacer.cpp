@@ -73,6 +73,31 @@ void noteClockChange(WaitActivity& activity) {
     activity.settleWaits = 0;
 }
 
+SleepStep sleepStep(const FramePacer& pacer, WaitKind kind, std::uint64_t start, std::int64_t textSecond,
+                    std::uint64_t now, std::int64_t wall, bool heldPicture) {
+    SleepStep step;
+    if (kind == WaitKind::frame) {
+        const std::uint64_t boundary = nextFrameStart(pacer, start);
+        if (now >= boundary || now < start) {
+            step.over = true;
+            return step;
+        }
+        step.timeout = static_cast<std::int64_t>(boundary - now);
+    } else if (kind == WaitKind::clockChange) {
+        if (clockTextSecond(wall) != textSecond) {
+            step.over = true;
+            step.clockChanged = true;
+            return step;
+        }
+        step.alarm = nextClockTextChange(wall);
+    }
+    if (heldPicture && !presentAllowed(pacer, now)) {
+        const auto held = static_cast<std::int64_t>(nextPresentAllowed(pacer) - now);
+        if (step.timeout == noSleepLimit || held < step.timeout) step.timeout = held;
+    }
+    return step;
+}
+
 int sleepMilliseconds(const FramePacer& pacer, std::uint64_t now, std::uint64_t until) {
     if (until <= now) return 1;
     const std::uint64_t ms = ((until - now) * 1000 + pacer.ticksPerSecond - 1) / pacer.ticksPerSecond;

@@ -78,6 +78,26 @@ void noteClockChange(WaitActivity& activity);
 // True while presents are held for the passes of a change of the clock.
 inline bool holdsPresents(const WaitActivity& activity) { return activity.settling; }
 
+// No limit to a sleep: the value the hosts' waits take for "no time-out"
+// and "no alarm".
+inline constexpr std::int64_t noSleepLimit = -1;
+
+// One look of a sleep of kind `kind` (not settle), begun at tick `start`
+// while the clock's text showed `textSecond`, at tick `now` and wall-clock
+// nanoseconds `wall`: over (the frame boundary reached or the tick counter
+// gone back; the clock's text changed, which `clockChanged` tells), or
+// else sleep at most `timeout` ticks and until the wall clock reaches
+// `alarm`. `heldPicture`: a picture the last present held back is waiting,
+// and goes out as soon as it may.
+struct SleepStep {
+    bool over = false;
+    bool clockChanged = false;
+    std::int64_t timeout = noSleepLimit;
+    std::int64_t alarm = noSleepLimit;
+};
+SleepStep sleepStep(const FramePacer& pacer, WaitKind kind, std::uint64_t start, std::int64_t textSecond,
+                    std::uint64_t now, std::int64_t wall, bool heldPicture);
+
 // Whole milliseconds from `now` to `until`, rounded up, at least 1: for a
 // host that can only sleep.
 int sleepMilliseconds(const FramePacer& pacer, std::uint64_t now, std::uint64_t until);

@@ -219,8 +219,8 @@ bool SdlPlatform::Impl::keyHeld() const {
 // the sleep. Other events (an expose, the mouse) are handled and the sleep
 // goes on.
 void SdlPlatform::Impl::sleepFor(const FrameView& frame, WaitKind kind) {
+    static_assert(noTimeout == noSleepLimit && noAlarm == noSleepLimit);
     const std::uint64_t start = monotonicNanoseconds();
-    const std::uint64_t boundary = nextFrameStart(pacer, start);
     const std::int64_t textSecond = clockTextSecond(wallClockNanoseconds());
     for (;;) {
         if (waitEnds()) return;
@@ -229,27 +229,11 @@ void SdlPlatform::Impl::sleepFor(const FrameView& frame, WaitKind kind) {
             presentIfDue(frame);
             continue;
         }
-        const std::uint64_t now = monotonicNanoseconds();
-        std::int64_t timeout = noTimeout;
-        std::int64_t alarm = noAlarm;
-        if (kind == WaitKind::frame) {
-            // A clock that went back ends the sleep too.
-            if (now >= boundary || now < start) break;
-            timeout = static_cast<std::int64_t>(boundary - now);
-        } else if (kind == WaitKind::clockChange) {
-            const std::int64_t wall = wallClockNanoseconds();
-            if (clockTextSecond(wall) != textSecond) {
-                noteClockChange(activity);
-                break;
-            }
-            alarm = nextClockTextChange(wall);
-        }
-        // A picture held back by the last present goes out as soon as it may.
-        if (frame.version != presentedVersion && !presentAllowed(pacer, now)) {
-            const auto held = static_cast<std::int64_t>(nextPresentAllowed(pacer) - now);
-            if (timeout == noTimeout || held < timeout) timeout = held;
-        }
-        const InputReady ready = waitForInput(connection.descriptor, timeout, alarm);
+        const SleepStep step = sleepStep(pacer, kind, start, textSecond, monotonicNanoseconds(), wallClockNanoseconds(),
+                                         frame.version != presentedVersion);
+        if (step.clockChanged) noteClockChange(activity);
+        if (step.over) break;
+        const InputReady ready = waitForInput(connection.descriptor, step.timeout, step.alarm);
         lookedFrame = monotonicNanoseconds() / pacer.frameTicks;
         if (ready.wokenUp) return;
         if (ready.connection) readConnection();

@@ -235,34 +235,18 @@ bool Win32Platform::Impl::waitEnds() const {
 // a request to end ends the sleep. Others (a repaint, the mouse, the clock
 // set) are handled and the sleep goes on.
 void Win32Platform::Impl::sleepFor(const FrameView& frame, WaitKind kind) {
+    static_assert(noTimeout == noSleepLimit && noAlarm == noSleepLimit);
     const std::uint64_t start = monotonicNanoseconds();
-    const std::uint64_t boundary = nextFrameStart(pacer, start);
     const std::int64_t textSecond = clockTextSecond(wallClockNanoseconds());
     for (;;) {
         drainMessages();
         presentIfDue(frame);
         if (waitEnds()) return;
-        const std::uint64_t now = monotonicNanoseconds();
-        std::int64_t timeout = noTimeout;
-        std::int64_t alarm = noAlarm;
-        if (kind == WaitKind::frame) {
-            // A clock that went back ends the sleep too.
-            if (now >= boundary || now < start) return;
-            timeout = static_cast<std::int64_t>(boundary - now);
-        } else if (kind == WaitKind::clockChange) {
-            const std::int64_t wall = wallClockNanoseconds();
-            if (clockTextSecond(wall) != textSecond) {
-                noteClockChange(activity);
-                return;
-            }
-            alarm = nextClockTextChange(wall);
-        }
-        // A picture held back by the last present goes out as soon as it may.
-        if (frame.version != presentedVersion && !presentAllowed(pacer, now)) {
-            const auto held = static_cast<std::int64_t>(nextPresentAllowed(pacer) - now);
-            if (timeout == noTimeout || held < timeout) timeout = held;
-        }
-        if (waitForMessages(timeout, alarm).wokenUp) return;
+        const SleepStep step = sleepStep(pacer, kind, start, textSecond, monotonicNanoseconds(), wallClockNanoseconds(),
+                                         frame.version != presentedVersion);
+        if (step.clockChanged) noteClockChange(activity);
+        if (step.over) return;
+        if (waitForMessages(step.timeout, step.alarm).wokenUp) return;
     }
 }
 

@@ -102,6 +102,54 @@ TEST(FramePacer, WhatEachWaitMayDo) {
     }
 }
 
+TEST(FramePacer, WhatASleepDoesAtEachLook) {
+    // Frames of 16666 ticks; the sleep began at 20000 (next boundary 33332)
+    // while the clock's text showed second 42.
+    constexpr std::int64_t s = 1000000000;
+    FramePacer pacer = framePacer(micro, 60);
+    struct Case {
+        const char* what;
+        WaitKind kind;
+        std::uint64_t now;
+        std::int64_t wall;
+        bool held;
+        std::uint64_t presentedAt;  // 0: nothing presented yet
+        SleepStep step;
+    };
+    using K = WaitKind;
+    const std::int64_t change = 42 * s + s / 2 + clockChangeMargin;
+    const Case cases[] = {
+        {"a frame sleeps to the boundary", K::frame, 21000, 42 * s, false, 0, {false, false, 12332, noSleepLimit}},
+        {"and is over there", K::frame, 33332, 42 * s, false, 0, {true, false, noSleepLimit, noSleepLimit}},
+        {"or when the ticks went back", K::frame, 19999, 42 * s, false, 0, {true, false, noSleepLimit, noSleepLimit}},
+        {"a held picture goes out before the boundary", K::frame, 21000, 42 * s, true, 10000,
+         {false, false, 10000 + 14583 - 21000, noSleepLimit}},
+        {"one that may go out after it waits for the boundary", K::frame, 21000, 42 * s, true, 20000,
+         {false, false, 12332, noSleepLimit}},
+        {"the clock's change: an alarm, no time-out", K::clockChange, 21000, 42 * s, false, 0,
+         {false, false, noSleepLimit, change}},
+        {"over once the text shows another second", K::clockChange, 21000, 42 * s + s / 2, false, 0,
+         {true, true, noSleepLimit, noSleepLimit}},
+        {"as when the clock was set back", K::clockChange, 21000, 30 * s, false, 0,
+         {true, true, noSleepLimit, noSleepLimit}},
+        {"with a held picture, a time-out as well", K::clockChange, 21000, 42 * s, true, 20000,
+         {false, false, 20000 + 14583 - 21000, change}},
+        {"a key wait: no limit at all", K::keyOnly, 21000, 42 * s, false, 0,
+         {false, false, noSleepLimit, noSleepLimit}},
+        {"a held picture that may go out needs no time-out", K::keyOnly, 40000, 42 * s, true, 20000,
+         {false, false, noSleepLimit, noSleepLimit}},
+    };
+    for (const Case& c : cases) {
+        pacer.presentedOnce = c.presentedAt != 0;
+        pacer.lastPresent = c.presentedAt;
+        const SleepStep step = sleepStep(pacer, c.kind, 20000, 42, c.now, c.wall, c.held);
+        EXPECT_EQ(step.over, c.step.over) << c.what;
+        EXPECT_EQ(step.clockChanged, c.step.clockChanged) << c.what;
+        EXPECT_EQ(step.timeout, c.step.timeout) << c.what;
+        EXPECT_EQ(step.alarm, c.step.alarm) << c.what;
+    }
+}
+
 TEST(FramePacer, APictureThatKeepsChangingIsNotHeldForEver) {
     WaitActivity activity;
     nextWait(activity, 1);
