@@ -2,7 +2,10 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Full screen (TAXAMETER_FULLSCREEN=1, then Alt+Enter off and on again)
 # covers the whole screen, the picture centred at scale 2 on black, and
-# returns to the window, on a bare X server and under openbox.
+# returns to the window, on a bare X server and under openbox. The Windows
+# build under Wine only on the bare server: Wine gives a window without a
+# sizing frame fixed size hints of its size at that moment, and openbox may
+# then keep it at 640 x 480 when it is made to cover the screen.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/screen.sh"
 
@@ -24,8 +27,10 @@ expect_full_screen() {
     done
 }
 
+managers="none openbox"
+if e2e_wine; then managers=none; fi
 start_x 1920x1080
-for manager in none openbox; do
+for manager in $managers; do
     if [[ $manager == openbox ]]; then
         openbox >"$E2E_DIR/openbox.log" 2>&1 &
         wm_pid=$!
