@@ -120,5 +120,45 @@ TEST(RunningProgram, DISABLED_IsToldTheSessionEnds) {
     SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &answer);
 }
 
+// Not a test of its own either: starts the program named by
+// TAXAMETER_PROGRAM (a path of this machine's) from this test's console,
+// which the program attaches to, waits for its window, and sends the
+// console Ctrl+C. The program's normal end follows: status 0.
+TEST(RunningProgram, DISABLED_EndsForACtrlCOnItsConsole) {
+    const char* program = std::getenv("TAXAMETER_PROGRAM");
+    ASSERT_NE(program, nullptr);
+    std::wstring command = L"\"Z:";
+    for (const char* c = program; *c != '\0'; ++c) command += *c == '/' ? L'\\' : static_cast<wchar_t>(*c);
+    command += L"\"";
+    FreeConsole();
+    ASSERT_TRUE(AllocConsole());
+    // No standard streams of its own: it attaches to this console, as when
+    // started from a command prompt.
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    PROCESS_INFORMATION started{};
+    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+        << GetLastError();
+    HWND window = nullptr;
+    for (int i = 0; i < 300 && window == nullptr; ++i) {
+        Sleep(100);
+        window = FindWindowW(L"Sitzungstaxameter", nullptr);
+    }
+    EXPECT_NE(window, nullptr);
+    Sleep(500);
+    // Not this process: it only sends.
+    SetConsoleCtrlHandler(nullptr, TRUE);
+    ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0));
+    const DWORD ended = WaitForSingleObject(started.hProcess, 15000);
+    if (ended != WAIT_OBJECT_0) TerminateProcess(started.hProcess, 99);
+    DWORD status = 99;
+    GetExitCodeProcess(started.hProcess, &status);
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+    EXPECT_EQ(ended, WAIT_OBJECT_0);
+    EXPECT_EQ(status, 0U);
+}
+
 }  // namespace
 }  // namespace taxameter
