@@ -2,14 +2,15 @@
 #include "support/golden.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "services/screen/screen_state.h"
+#include "support/rgb_png.h"
 
 namespace taxameter::testing {
 
@@ -27,35 +28,15 @@ std::vector<std::uint8_t> rgbOf(const FrameView& frame) {
     return rgb;
 }
 
-png_image imageHeader() {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = planeWidth;
-    image.height = planeHeight;
-    image.format = PNG_FORMAT_RGB;
-    return image;
-}
-
 bool writePng(const std::string& path, const std::vector<std::uint8_t>& rgb) {
-    png_image image = imageHeader();
-    const bool written = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
-    png_image_free(&image);
-    return written;
+    return writeRgbPng(path, RgbImage{planeWidth, planeHeight, rgb});
 }
 
 // Empty when the file is missing, unreadable or of another size.
 std::vector<std::uint8_t> readPng(const std::string& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return {};
-    image.format = PNG_FORMAT_RGB;
-    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    const bool fits = image.width == planeWidth && image.height == planeHeight;
-    if (!fits || png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) {
-        png_image_free(&image);
-        return {};
-    }
-    return rgb;
+    RgbImage image = readRgbPng(path);
+    if (image.width != planeWidth || image.height != planeHeight) return {};
+    return std::move(image.rgb);
 }
 
 bool updating() {
