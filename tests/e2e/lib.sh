@@ -132,8 +132,10 @@ focus() { timeout 2 xdotool windowfocus --sync "$WID" 2>/dev/null || true; }
 keys() { local k; for k in "$@"; do focus; xdotool key --delay 30 "$k"; done; }
 type_text() { focus; xdotool type --delay 40 "$1"; }
 
-# shot FILE: the window's client area as a PNG.
-shot() { import -silent -window "$WID" "$1"; }
+# shot FILE: the window's client area as a PNG. import waits for good on
+# a window that has been unmapped (as Wine leaves one that it destroys
+# without a window manager): a shot that takes this long has failed.
+shot() { timeout 10 import -silent -window "$WID" "$1"; }
 
 # Waits for the program to end (at most $1 seconds) and sets STATUS.
 wait_exit() {

@@ -10,6 +10,11 @@
 # - a FIFO whose reader takes nothing: SIGHUP while the program waits to
 #   write is its normal end, not an I/O error; left alone, the wait ends
 #   as error 24 after 5 s; the waiting run has not loaded libcups.
+# The Windows build under Wine: the same, but that it does not name the
+# missing path at start, and that a FIFO nobody reads is not tried (Wine
+# opens it without waiting for a reader, and the report goes into the
+# pipe's buffer: Windows has no such files); the window's close button is
+# the end asked for while the program waits to write.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/screen.sh"
 source "$(dirname "$0")/report.sh"
@@ -46,16 +51,18 @@ run_printing_meeting 1
 expect_printer_error 57 "printer $missing: No such file or directory"
 [[ ! -e $missing ]] || fail "the missing device was created"
 # Named at start already, so that it can be mended before the meeting.
-[[ $(head -1 "$E2E_DIR/stderr") == "taxameter: TAXAMETER_PRINTER=$missing: does not exist; the report cannot be printed there" ]] ||
+e2e_wine || [[ $(head -1 "$E2E_DIR/stderr") == "taxameter: TAXAMETER_PRINTER=$missing: does not exist; the report cannot be printed there" ]] ||
     fail "the missing device was not named at start: $(cat "$E2E_DIR/stderr")"
 
 fifo=$E2E_DIR/fifo
 mkfifo "$fifo"
-for form in "file:$fifo" "$fifo"; do
-    start_app TAXAMETER_PRINTER="$form"
-    run_printing_meeting 1
-    expect_printer_error 24 "printer $form: No such device or address"
-done
+if ! e2e_wine; then
+    for form in "file:$fifo" "$fifo"; do
+        start_app TAXAMETER_PRINTER="$form"
+        run_printing_meeting 1
+        expect_printer_error 24 "printer $form: No such device or address"
+    done
+fi
 # The test holds the FIFO open for reading and fills it: the next byte has
 # to wait.
 exec 7<>"$fifo"
@@ -64,14 +71,20 @@ start_app TAXAMETER_PRINTER="file:$fifo"
 run_printing_meeting 1
 sleep 1
 kill -0 "$E2E_APP_PID" 2>/dev/null || fail "the program did not wait for the full FIFO: $(cat "$E2E_DIR/stderr")"
-# A run that metered and prints to a file has not loaded libcups (nor, so,
-# the libraries it brings); the window's own library shows the maps are
-# read.
-maps=$(cat "/proc/$E2E_APP_PID/maps")
-[[ $maps == *libSDL2* ]] || fail "the program's maps could not be read"
-[[ $maps != *libcups* ]] || fail "a run printing to a file mapped libcups: $(grep libcups <<<"$maps")"
-kill -HUP "$E2E_APP_PID"
-wait_exit 2
+if e2e_wine; then
+    # Wine withdraws a window for 2 s when no window manager answers.
+    python3 "$(dirname "$0")/close_window.py" "$WID"
+    wait_exit 4
+else
+    # A run that metered and prints to a file has not loaded libcups (nor,
+    # so, the libraries it brings); the window's own library shows the maps
+    # are read.
+    maps=$(cat "/proc/$E2E_APP_PID/maps")
+    [[ $maps == *libSDL2* ]] || fail "the program's maps could not be read"
+    [[ $maps != *libcups* ]] || fail "a run printing to a file mapped libcups: $(grep libcups <<<"$maps")"
+    kill -HUP "$E2E_APP_PID"
+    wait_exit 2
+fi
 expect_status 0
 expect_quiet
 start_app TAXAMETER_PRINTER="$fifo"
