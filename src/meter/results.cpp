@@ -141,6 +141,7 @@ void endPhase(Meter& meter) {
     if (answer == "n" || answer == "N") return;
     printerMeetingStart(s, meter.state.startTimeText);
     printReport(meter);
+    printerEndJob(s);
 }
 
 }  // namespace taxameter

@@ -133,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // nothing after a normal end and the report after an error.
     fuzz::require(isRunStatus(status));
     fuzz::require(!host.graphicsOpen);
-    fuzz::require(host.printer.finishCalls == 1);
+    fuzz::require(host.printer.finishCalls >= 1);
     const std::string report = "Error " + std::to_string(status);
     fuzz::require(status == 0 ? host.terminal.empty() : host.terminal.find(report) != std::string::npos);
     return 0;

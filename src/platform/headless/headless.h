@@ -23,8 +23,10 @@ namespace taxameter {
 class RecordingPrinterPort final : public PrinterPort {
 public:
     unsigned sendByte(std::uint8_t byte) override;
+    // Ends the job once, as every port does: again, it does nothing.
     unsigned finish() override {
-        ++finishCalls;
+        if (finishCalls++ > 0) return portStatus::ok;
+        if (whileFinishing) whileFinishing();
         return finishStatus;
     }
     std::string failure() const override { return failureText; }
@@ -32,7 +34,7 @@ public:
     void setMeetingStart(std::string_view timeOfDay) override { meetingStart = timeOfDay; }
 
     std::string bytes;
-    int finishCalls = 0;
+    int finishCalls = 0;  // every call, the first ends the job
     // Status reported from byte `failFromByte` on.
     std::size_t failFromByte = static_cast<std::size_t>(-1);
     unsigned failStatus = portStatus::ok;
@@ -41,6 +43,8 @@ public:
     // Called as a failing status is reported: what happens while the port
     // waits for its printer.
     std::function<void()> whileFailing;
+    // Called as the job is ended.
+    std::function<void()> whileFinishing;
     // What failure() and trouble() say.
     std::string failureText;
     PrinterTrouble troubleReported = PrinterTrouble::none;

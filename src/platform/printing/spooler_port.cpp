@@ -3,7 +3,8 @@
 // of the report's code page 437 bytes, begun at the first byte and finished
 // at the program's end, so that a report cut short by an error still prints
 // the lines already sent. Bytes are written to the job a kilobyte at a
-// time and at its end.
+// time and at its end. A spooler may hand the job on only when it ends
+// (Wine's does): a stalled print service shows only then.
 //
 // The spooler's calls can block for minutes (a stalled print service, a
 // printer on a server that went away): each runs on the port's worker, and
@@ -125,12 +126,15 @@ public:
         return flush([](SpoolerState& s) { writeBytes(s); }, waits_.byteTimeOut);
     }
 
-    // Confirmed once the spooler has the whole job.
+    // Confirmed once the spooler has the whole job. Asked to end while the
+    // spooler keeps us waiting, the user chose to end: the unconfirmed job
+    // is left to the spooler.
     unsigned finish() override {
         if (!begun_ || finished_) return portStatus::ok;
         finished_ = true;
         if (failed_ == portStatus::timeOut) return portStatus::ok;
-        return flush([](SpoolerState& s) { endJob(s); }, waits_.serverTimeOut);
+        const unsigned status = flush([](SpoolerState& s) { endJob(s); }, waits_.serverTimeOut);
+        return status != portStatus::ok && wait_.quit() ? portStatus::ok : status;
     }
 
     std::string failure() const override { return failure_; }

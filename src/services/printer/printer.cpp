@@ -13,12 +13,16 @@ constexpr std::uint8_t carriageReturn = 13;
 constexpr std::uint8_t lineFeed = 10;
 constexpr std::uint8_t firstPrintable = 32;
 
-void sendByte(PrinterAccess printer, std::uint8_t byte) {
-    const std::uint8_t number = printerErrorNumber(printer.host.printerPort().sendByte(byte));
+// A failing status is its run-time error, unless the program was asked to
+// end while the port waited: that is the normal end.
+void raiseOnFailure(PrinterAccess printer, unsigned status) {
+    const std::uint8_t number = printerErrorNumber(status);
     if (number == 0) return;
     checkQuit(printer.host, printer.graphicsShown);
     raiseError(number);
 }
+
+void sendByte(PrinterAccess printer, std::uint8_t byte) { raiseOnFailure(printer, printer.host.printerPort().sendByte(byte)); }
 
 void sendLineEnd(PrinterAccess printer) {
     sendByte(printer, carriageReturn);
@@ -66,5 +70,7 @@ void printerEndLine(PrinterAccess printer) {
 void printerMeetingStart(PrinterAccess printer, std::string_view startTime) {
     printer.host.printerPort().setMeetingStart(startTime);
 }
+
+void printerEndJob(PrinterAccess printer) { raiseOnFailure(printer, printer.host.printerPort().finish()); }
 
 }  // namespace taxameter

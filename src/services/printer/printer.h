@@ -56,6 +56,13 @@ void printerEndLine(PrinterAccess printer);
 // job's title; given before the report. Sends nothing.
 void printerMeetingStart(PrinterAccess printer, std::string_view startTime);
 
+// The report is complete: a print job the port has begun ends here, while
+// the screen still shows the meeting, so that a print service that keeps
+// it waiting (a spooler that hands the job on only when it ends) can be
+// left as every printer wait can; a failure is the error its status
+// reports. Sends nothing to the printer.
+void printerEndJob(PrinterAccess printer);
+
 // The run-time error that a port status reports, or 0 for none.
 std::uint8_t printerErrorNumber(unsigned status);
 

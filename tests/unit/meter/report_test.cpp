@@ -86,9 +86,17 @@ bool templatesAreFilled() {
 
 TEST(Report, TheWorkedMeetingPrintsEveryByte) {
     Meeting meeting(f2Key, key('j'), 1800);
+    // The job ends with the report, while the meeting is still shown.
+    std::size_t bytesAtFinish = 0;
+    bool shownAtFinish = false;
+    meeting.run.host.printer.whileFinishing = [&meeting, &bytesAtFinish, &shownAtFinish] {
+        bytesAtFinish = meeting.run.host.printer.bytes.size();
+        shownAtFinish = meeting.run.host.graphicsOpen;
+    };
     EXPECT_EQ(meeting.run.run(), 0);
     const std::string& printed = meeting.run.host.printer.bytes;
-    EXPECT_EQ(meeting.run.host.printer.finishCalls, 1);
+    EXPECT_EQ(bytesAtFinish, printed.size());
+    EXPECT_TRUE(shownAtFinish);
     // The job is titled with the meeting's start.
     EXPECT_EQ(meeting.run.host.printer.meetingStart, "09:00:00");
 
@@ -274,7 +282,6 @@ TEST(Report, AJobThatCannotBeFinishedIsAnError) {
     EXPECT_EQ(meeting.run.run(), 57);
     EXPECT_EQ(meeting.run.host.terminal.rfind("taxameter: Printing failed.\ntaxameter: printer cups:Buero: the reason\nError 57", 0), 0U)
         << meeting.run.host.terminal;
-    EXPECT_EQ(meeting.run.host.printer.finishCalls, 1);
 }
 
 }  // namespace
