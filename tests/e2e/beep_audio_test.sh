@@ -4,7 +4,8 @@
 # (divisor 1492) for 144 player ticks, 247.2 ms, on SDL's disk audio driver.
 source "$(dirname "$0")/lib.sh"
 start_x
-SDL_AUDIODRIVER=disk start_app SDL_DISKAUDIOFILE="$E2E_DIR/audio.raw"
+recording_audio "$E2E_DIR/audio.raw"
+start_app "${RECORDING[@]}"
 find_window
 type_text "69.50"
 keys ctrl+g

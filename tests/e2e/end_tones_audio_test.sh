@@ -2,10 +2,13 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # After a meeting, the key that acknowledges the results sounds 100 Hz for
 # one clock tick (54.9 ms) and at once 200 Hz for three (164.8 ms). Escape
-# then ends the program, which lets both play to the end first.
+# then ends the program, which lets both play to the end first. Recorded
+# from SDL's disk audio driver, or for the Windows build from Wine's ALSA
+# driver.
 source "$(dirname "$0")/lib.sh"
 start_x
-SDL_AUDIODRIVER=disk start_app SDL_DISKAUDIOFILE="$E2E_DIR/audio.raw"
+recording_audio "$E2E_DIR/audio.raw"
+start_app "${RECORDING[@]}"
 find_window
 type_text "69.50"; keys Return
 type_text "1"; keys Return

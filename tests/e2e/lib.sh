@@ -107,6 +107,23 @@ start_app() {
     E2E_APP_PID=$!
 }
 
+# recording_audio FILE: sets RECORDING to the settings of start_app that
+# record the program's sound into FILE as signed 16-bit mono samples: SDL's
+# disk audio driver, or for the Windows build Wine's ALSA driver into
+# ALSA's file plugin (48000 Hz, converted by ALSA's plug).
+recording_audio() {
+    if e2e_wine; then
+        cat >"$E2E_DIR/asound.conf" <<CONF
+pcm.!default { type plug; slave { pcm "record"; format S16_LE; rate 48000; channels 1 } }
+pcm.record { type file; slave.pcm { type null }; file "$1"; format "raw" }
+ctl.!default { type hw card 0 }
+CONF
+        RECORDING=(ALSA_CONFIG_PATH="$E2E_DIR/asound.conf")
+    else
+        RECORDING=(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$1")
+    fi
+}
+
 # Waits until the window is mapped and its id has stayed the same for 0.2 s;
 # sets WID.
 find_window() {

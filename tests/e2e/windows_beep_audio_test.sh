@@ -6,13 +6,9 @@
 # 16-bit mono, converted by ALSA's plug). The close button ends the run.
 source "$(dirname "$0")/lib.sh"
 e2e_wine || { echo "SKIP: the Windows build only"; exit 77; }
-cat >"$E2E_DIR/asound.conf" <<CONF
-pcm.!default { type plug; slave { pcm "record"; format S16_LE; rate 48000; channels 1 } }
-pcm.record { type file; slave.pcm { type null }; file "$E2E_DIR/audio.raw"; format "raw" }
-ctl.!default { type hw card 0 }
-CONF
+recording_audio "$E2E_DIR/audio.raw"
 start_x
-start_app ALSA_CONFIG_PATH="$E2E_DIR/asound.conf"
+start_app "${RECORDING[@]}"
 find_window
 type_text "69.50"
 keys ctrl+g
