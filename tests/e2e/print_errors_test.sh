@@ -8,6 +8,9 @@
 # the error line, the plain words in German, the 22 lines of the report
 # that could not be printed and "Eine Taste schließt das Fenster." as the
 # text screen, until a key; the exit status is the error number.
+# The Windows build under Wine prints through Wine's spooler: a printer it
+# does not know (no CUPS server to ask) is a time-out, and the spooler's
+# failures have the plain words without a reason.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/screen.sh"
 source "$(dirname "$0")/report.sh"
@@ -28,7 +31,9 @@ expect_print_error() {
     shot "$E2E_DIR/screen.png"
     python3 "$E2E_READER" rows "$E2E_DIR/screen.png" 3 24 | iconv -f UTF-8 -t CP437 | sed 's/$/\r/' >"$E2E_DIR/shown.prn"
     check_report "$E2E_DIR/shown.prn" trimmed
-    [[ $(python3 "$E2E_READER" rows "$E2E_DIR/screen.png" 2 2) == "Drucken fehlgeschlagen: $reason" ]] ||
+    local words="Drucken fehlgeschlagen: $reason"
+    [[ -n $reason ]] || words="Drucken fehlgeschlagen."
+    [[ $(python3 "$E2E_READER" rows "$E2E_DIR/screen.png" 2 2) == "$words" ]] ||
         fail "the reason row reads: $(python3 "$E2E_READER" rows "$E2E_DIR/screen.png" 2 2)"
     [[ $(python3 "$E2E_READER" rows "$E2E_DIR/screen.png" 25 25) == "Eine Taste schließt das Fenster." ]] ||
         fail "no hint in row 25: $(python3 "$E2E_READER" rows "$E2E_DIR/screen.png" 25 25)"
@@ -44,17 +49,27 @@ expect_print_error() {
         fail "expected the plain words, the printer line and the error $number line, got: $(cat "$E2E_DIR/stderr")"
 }
 
-# CUPS not running: the same plain words on screen whatever the locale; on
-# standard error in German under a German locale (installed or not).
-for lang in de_DE.UTF-8 C; do
-    expect_print_error 24 "Der Druckdienst CUPS antwortet nicht oder läuft nicht." \
-        "printer cups:Taxameter: cannot reach the server $E2E_DIR/no-server.sock: .+" \
-        TAXAMETER_PRINTER=cups:Taxameter CUPS_SERVER="$E2E_DIR/no-server.sock" HOME="$E2E_DIR" LANG=$lang LC_ALL= LANGUAGE=
-done
-start_cupsd
-CUPS_SERVER=$CUPS_SOCKET cupsreject "$CUPS_QUEUE"
-expect_print_error 57 "CUPS hat den Druckauftrag abgelehnt." "printer cups:$CUPS_QUEUE: .+" \
-    TAXAMETER_PRINTER="cups:$CUPS_QUEUE" CUPS_SERVER="$CUPS_SOCKET" HOME="$E2E_DIR"
+if e2e_wine; then
+    expect_print_error 24 "" "printer printer:Taxameter: .+" \
+        TAXAMETER_PRINTER=printer:Taxameter CUPS_SERVER="$E2E_DIR/no-server.sock" HOME="$E2E_DIR"
+    start_cupsd
+    CUPS_SERVER=$CUPS_SOCKET cupsreject "$CUPS_QUEUE"
+    expect_print_error 57 "" "printer printer:$CUPS_QUEUE: .+" \
+        TAXAMETER_PRINTER="printer:$CUPS_QUEUE" CUPS_SERVER="$CUPS_SOCKET" CUPS_SERVERROOT="$E2E_DIR" HOME="$E2E_DIR"
+else
+    # CUPS not running: the same plain words on screen whatever the
+    # locale; on standard error in German under a German locale (installed
+    # or not).
+    for lang in de_DE.UTF-8 C; do
+        expect_print_error 24 "Der Druckdienst CUPS antwortet nicht oder läuft nicht." \
+            "printer cups:Taxameter: cannot reach the server $E2E_DIR/no-server.sock: .+" \
+            TAXAMETER_PRINTER=cups:Taxameter CUPS_SERVER="$E2E_DIR/no-server.sock" HOME="$E2E_DIR" LANG=$lang LC_ALL= LANGUAGE=
+    done
+    start_cupsd
+    CUPS_SERVER=$CUPS_SOCKET cupsreject "$CUPS_QUEUE"
+    expect_print_error 57 "CUPS hat den Druckauftrag abgelehnt." "printer cups:$CUPS_QUEUE: .+" \
+        TAXAMETER_PRINTER="cups:$CUPS_QUEUE" CUPS_SERVER="$CUPS_SOCKET" HOME="$E2E_DIR"
+fi
 [[ ! -s $CUPS_OUTPUT ]] || fail "a refused queue printed"
 expect_print_error 57 "Druckgerät oder Datei (oder ihr Ordner) fehlt." \
     "printer file:$E2E_DIR/missing/report.prn: No such file or directory" \

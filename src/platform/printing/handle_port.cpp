@@ -60,9 +60,9 @@ public:
                     state->error = state->ok ? 0 : GetLastError();
                 },
                 wait_)) {
-            return fail(portStatus::timeOut, "took no byte for " + durationText(wait_.limit()));
+            return fail(portStatus::timeOut, "took no byte for " + durationText(wait_.limit()), PrinterTrouble::noByteTaken);
         }
-        if (!state_->ok) return fail(portStatus::ioError, systemErrorText(state_->error));
+        if (!state_->ok) return failWithSystemError();
         return portStatus::ok;
     }
 
@@ -79,18 +79,27 @@ public:
                 state->handle = INVALID_HANDLE_VALUE;
             },
             wait_);
-        if (!done) return fail(portStatus::timeOut, "did not close within " + durationText(wait_.limit()));
-        if (!state_->ok) return fail(portStatus::ioError, systemErrorText(state_->error));
+        if (!done) {
+            return fail(portStatus::timeOut, "did not close within " + durationText(wait_.limit()),
+                        PrinterTrouble::noByteTaken);
+        }
+        if (!state_->ok) return failWithSystemError();
         return portStatus::ok;
     }
 
     std::string failure() const override { return failure_; }
+    PrinterTrouble trouble() const override { return trouble_; }
 
 private:
-    unsigned fail(unsigned status, const std::string& reason) {
+    unsigned fail(unsigned status, const std::string& reason, PrinterTrouble trouble) {
         failed_ = status;
+        trouble_ = trouble;
         failure_ = portFailure(name_, reason);
         return status;
+    }
+
+    unsigned failWithSystemError() {
+        return fail(portStatus::ioError, systemErrorText(state_->error), troubleOfSystemError(state_->error));
     }
 
     // file: creates and appends. A bare path opens only what is there: a
@@ -113,11 +122,11 @@ private:
             },
             wait_);
         if (!done) {
-            fail(portStatus::timeOut, "did not open within " + durationText(wait_.limit()));
+            fail(portStatus::timeOut, "did not open within " + durationText(wait_.limit()), PrinterTrouble::busy);
             return false;
         }
         if (!state_->ok) {
-            fail(portStatus::ioError, systemErrorText(state_->error));
+            failWithSystemError();
             return false;
         }
         opened_ = true;
@@ -134,6 +143,7 @@ private:
     bool opened_ = false;
     unsigned failed_ = portStatus::ok;
     std::string failure_;
+    PrinterTrouble trouble_ = PrinterTrouble::none;
 };
 
 }  // namespace

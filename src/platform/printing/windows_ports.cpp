@@ -15,6 +15,26 @@ WindowsPrinterSetting windowsPrinterSetting(const char* value) {
     return {WindowsPrinterSetting::Kind::device, std::string(text)};
 }
 
+PrinterTrouble troubleOfSystemError(unsigned long error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_NETPATH:
+            return PrinterTrouble::missing;
+        case ERROR_ACCESS_DENIED:
+            return PrinterTrouble::noPermission;
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_BUSY:
+        case ERROR_NOT_READY:
+            return PrinterTrouble::busy;
+        case ERROR_WRITE_PROTECT:
+            return PrinterTrouble::readOnly;
+        default:
+            return PrinterTrouble::writeFailed;
+    }
+}
+
 std::string systemErrorText(unsigned long error) {
     switch (error) {
         case ERROR_FILE_NOT_FOUND:

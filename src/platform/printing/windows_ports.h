@@ -41,4 +41,7 @@ std::unique_ptr<PrinterPort> makeSpoolerPort(std::string printer, PortWaits wait
 // ("No such file or directory", "Permission denied").
 std::string systemErrorText(unsigned long error);
 
+// Why, for the plain-words line, as the Linux host tells it from errno.
+PrinterTrouble troubleOfSystemError(unsigned long error);
+
 }  // namespace taxameter

@@ -85,12 +85,14 @@ TEST_F(WindowsPortTest, WhatCannotBeOpenedIsAnIoErrorNamingIt) {
     const auto file = makeFilePort(missing);
     EXPECT_EQ(file->sendByte('A'), portStatus::ioError);
     EXPECT_EQ(file->failure(), "printer file:" + missing + ": No such file or directory");
+    EXPECT_EQ(file->trouble(), PrinterTrouble::missing);
 
     // A bare path is never created.
     const std::string bare = (folder / "lp").string();
     const auto device = makeDevicePort(bare);
     EXPECT_EQ(device->sendByte('A'), portStatus::ioError);
     EXPECT_EQ(device->failure(), "printer " + bare + ": No such file or directory");
+    EXPECT_EQ(device->trouble(), PrinterTrouble::missing);
     EXPECT_FALSE(fs::exists(bare));
 }
 
