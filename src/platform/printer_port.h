@@ -42,9 +42,11 @@ public:
     // printer (opens the device, begins the print job) at its first byte,
     // so a run that prints nothing touches no printer.
     virtual unsigned sendByte(std::uint8_t byte) = 0;
-    // Ends the job, if one was begun (called at every end of the program),
-    // so that the bytes already sent are printed. Returns the status of
-    // ending it: a spooled job is only confirmed when it is finished.
+    // Ends the job, if one was begun (called when the report is complete,
+    // while the window still shows the meeting, and at every end of the
+    // program), so that the bytes already sent are printed. Returns the
+    // status of ending it: a spooled job is only confirmed when it is
+    // finished.
     // Calling it again, or with no job, does nothing and returns ok.
     virtual unsigned finish() = 0;
     // After a status other than ok: the printer and the reason, in code

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The printer as a CUPS queue: the whole run's output is one job, begun at
-// the first byte and finished at the program's end, so that a report cut
-// short by an error still prints the lines already sent.
+// the first byte and finished when the report is complete (or at the
+// program's end, so that a report cut short by an error still prints the
+// lines already sent).
 //
 // A byte is "accepted" when libcups has taken it into the job's document
 // stream. libcups buffers the stream and sends it as its buffer fills, so

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The printer as a Windows printer: the whole run's output is one RAW job
 // of the report's code page 437 bytes, begun at the first byte and finished
-// at the program's end, so that a report cut short by an error still prints
-// the lines already sent. Bytes are written to the job a kilobyte at a
-// time and at its end. A spooler may hand the job on only when it ends
-// (Wine's does): a stalled print service shows only then.
+// when the report is complete (or at the program's end, so that a report
+// cut short by an error still prints the lines already sent). Bytes are
+// written to the job a kilobyte at a time and at its end. A spooler may
+// hand the job on only when it ends (Wine's does): a stalled print service
+// shows only then, while the meeting is still on screen.
 //
 // The spooler's calls can block for minutes (a stalled print service, a
 // printer on a server that went away): each runs on the port's worker, and
