@@ -33,6 +33,11 @@ enum class PrinterTrouble {
     noByteTaken,     // the printer took no byte within the time-out
     outOfPaper,      // the device says so
     printerError,    // the device reports an error (off line)
+    // The Windows spooler's:
+    spoolerSilent,     // the spooler does not answer
+    noSuchPrinter,     // Windows has no printer of the name
+    noDefaultPrinter,  // none named and no default printer set
+    spoolerRefused,    // the spooler would not take the job
 };
 
 class PrinterPort {

@@ -9,8 +9,8 @@
 # that could not be printed and "Eine Taste schließt das Fenster." as the
 # text screen, until a key; the exit status is the error number.
 # The Windows build under Wine prints through Wine's spooler: a printer it
-# does not know (no CUPS server to ask) is a time-out, and the spooler's
-# failures have the plain words without a reason.
+# does not know (no CUPS server to ask) is a time-out, a queue that refuses
+# the job an I/O error, each with the spooler's words.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/screen.sh"
 source "$(dirname "$0")/report.sh"
@@ -31,9 +31,7 @@ expect_print_error() {
     shot "$E2E_DIR/screen.png"
     python3 "$E2E_READER" rows "$E2E_DIR/screen.png" 3 24 | iconv -f UTF-8 -t CP437 | sed 's/$/\r/' >"$E2E_DIR/shown.prn"
     check_report "$E2E_DIR/shown.prn" trimmed
-    local words="Drucken fehlgeschlagen: $reason"
-    [[ -n $reason ]] || words="Drucken fehlgeschlagen."
-    [[ $(python3 "$E2E_READER" rows "$E2E_DIR/screen.png" 2 2) == "$words" ]] ||
+    [[ $(python3 "$E2E_READER" rows "$E2E_DIR/screen.png" 2 2) == "Drucken fehlgeschlagen: $reason" ]] ||
         fail "the reason row reads: $(python3 "$E2E_READER" rows "$E2E_DIR/screen.png" 2 2)"
     [[ $(python3 "$E2E_READER" rows "$E2E_DIR/screen.png" 25 25) == "Eine Taste schließt das Fenster." ]] ||
         fail "no hint in row 25: $(python3 "$E2E_READER" rows "$E2E_DIR/screen.png" 25 25)"
@@ -50,11 +48,11 @@ expect_print_error() {
 }
 
 if e2e_wine; then
-    expect_print_error 24 "" "printer printer:Taxameter: .+" \
+    expect_print_error 24 "Windows kennt keinen Drucker dieses Namens." "printer printer:Taxameter: .+" \
         TAXAMETER_PRINTER=printer:Taxameter CUPS_SERVER="$E2E_DIR/no-server.sock" HOME="$E2E_DIR"
     start_cupsd
     CUPS_SERVER=$CUPS_SOCKET cupsreject "$CUPS_QUEUE"
-    expect_print_error 57 "" "printer printer:$CUPS_QUEUE: .+" \
+    expect_print_error 57 "Der Druckspooler hat den Druckauftrag abgelehnt." "printer printer:$CUPS_QUEUE: .+" \
         TAXAMETER_PRINTER="printer:$CUPS_QUEUE" CUPS_SERVER="$CUPS_SOCKET" CUPS_SERVERROOT="$E2E_DIR" HOME="$E2E_DIR"
 else
     # CUPS not running: the same plain words on screen whatever the

@@ -139,13 +139,15 @@ public:
     }
 
     std::string failure() const override { return failure_; }
+    PrinterTrouble trouble() const override { return trouble_; }
     void setMeetingStart(std::string_view timeOfDay) override { meetingStart_ = timeOfDay; }
 
 private:
     std::string printerName() const { return printer_.empty() ? "(the default printer)" : "printer:" + printer_; }
 
-    unsigned fail(unsigned status, const std::string& reason) {
+    unsigned fail(unsigned status, const std::string& reason, PrinterTrouble trouble) {
         failed_ = status;
+        trouble_ = trouble;
         failure_ = portFailure(printerName(), reason);
         return status;
     }
@@ -163,11 +165,13 @@ private:
             case SpoolerState::Stage::none:
                 return portStatus::ok;
             case SpoolerState::Stage::noDefault:
-                return fail(portStatus::timeOut, "there is no default printer");
+                return fail(portStatus::timeOut, "there is no default printer", PrinterTrouble::noDefaultPrinter);
             case SpoolerState::Stage::open:
-                return fail(portStatus::timeOut, systemErrorText(state_->error));
+                return fail(portStatus::timeOut, systemErrorText(state_->error),
+                            state_->error == ERROR_INVALID_PRINTER_NAME ? PrinterTrouble::noSuchPrinter
+                                                                        : PrinterTrouble::spoolerSilent);
             default:
-                return fail(portStatus::ioError, systemErrorText(state_->error));
+                return fail(portStatus::ioError, systemErrorText(state_->error), PrinterTrouble::spoolerRefused);
         }
     }
 
@@ -179,14 +183,17 @@ private:
         wait_.begin(limit);
         if (!worker_.run([state, call] { call(*state); }, wait_)) return spoolerSilent();
         if (state_->failedAt != SpoolerState::Stage::none) {
-            return fail(portStatus::ioError, systemErrorText(state_->error));
+            return fail(portStatus::ioError, systemErrorText(state_->error), PrinterTrouble::spoolerRefused);
         }
         return portStatus::ok;
     }
 
     unsigned spoolerSilent() {
-        if (wait_.quit()) return fail(portStatus::timeOut, "given up: the program is asked to end");
-        return fail(portStatus::timeOut, "the print spooler did not answer within " + durationText(wait_.limit()));
+        if (wait_.quit()) {
+            return fail(portStatus::timeOut, "given up: the program is asked to end", PrinterTrouble::spoolerSilent);
+        }
+        return fail(portStatus::timeOut, "the print spooler did not answer within " + durationText(wait_.limit()),
+                    PrinterTrouble::spoolerSilent);
     }
 
     std::string printer_;
@@ -200,6 +207,7 @@ private:
     bool finished_ = false;
     unsigned failed_ = portStatus::ok;
     std::string failure_;
+    PrinterTrouble trouble_ = PrinterTrouble::none;
 };
 
 }  // namespace

@@ -59,6 +59,18 @@ constexpr Entry lines[] = {
     {PrinterTrouble::printerError,
      {forTranslation("Printing failed: the printer reports an error (off line or not ready)."),
       "Drucken fehlgeschlagen: Der Drucker meldet einen Fehler (offline, nicht bereit)."}},
+    {PrinterTrouble::spoolerSilent,
+     {forTranslation("Printing failed: the Windows print spooler does not answer."),
+      "Drucken fehlgeschlagen: Der Windows-Druckspooler antwortet nicht."}},
+    {PrinterTrouble::noSuchPrinter,
+     {forTranslation("Printing failed: Windows has no printer of that name."),
+      "Drucken fehlgeschlagen: Windows kennt keinen Drucker dieses Namens."}},
+    {PrinterTrouble::noDefaultPrinter,
+     {forTranslation("Printing failed: no default printer is set in Windows."),
+      "Drucken fehlgeschlagen: In Windows ist kein Standarddrucker eingestellt."}},
+    {PrinterTrouble::spoolerRefused,
+     {forTranslation("Printing failed: the print spooler refused the print job."),
+      "Drucken fehlgeschlagen: Der Druckspooler hat den Druckauftrag abgelehnt."}},
 };
 
 }  // namespace

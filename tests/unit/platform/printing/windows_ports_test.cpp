@@ -110,6 +110,7 @@ TEST(SpoolerPort, APrinterThatIsNotThereIsATimeOutNamingIt) {
     EXPECT_EQ(port->sendByte('A'), portStatus::timeOut);
     EXPECT_NE(port->failure().find("printer printer:Kein Drucker dieses Namens: "), std::string::npos)
         << port->failure();
+    EXPECT_EQ(port->trouble(), PrinterTrouble::noSuchPrinter);
     EXPECT_EQ(port->finish(), portStatus::ok);
 }
 
