@@ -60,7 +60,8 @@ public:
                     state->error = state->ok ? 0 : GetLastError();
                 },
                 wait_)) {
-            return fail(portStatus::timeOut, "took no byte for " + durationText(wait_.limit()), PrinterTrouble::noByteTaken);
+            return fail(portStatus::timeOut, "took no byte for " + durationText(wait_.limit()),
+                        PrinterTrouble::noByteTaken);
         }
         if (!state_->ok) return failWithSystemError();
         return portStatus::ok;

@@ -22,7 +22,9 @@ void raiseOnFailure(PrinterAccess printer, unsigned status) {
     raiseError(number);
 }
 
-void sendByte(PrinterAccess printer, std::uint8_t byte) { raiseOnFailure(printer, printer.host.printerPort().sendByte(byte)); }
+void sendByte(PrinterAccess printer, std::uint8_t byte) {
+    raiseOnFailure(printer, printer.host.printerPort().sendByte(byte));
+}
 
 void sendLineEnd(PrinterAccess printer) {
     sendByte(printer, carriageReturn);
