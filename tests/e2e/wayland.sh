@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # A private Wayland compositor for one test: weston on its X11 backend in
-# the test's own X server, its output the size of the window at scale 1,
+# the test's own X server, its output the size of the window at scale 1
+# (WAYLAND_WIDTH and WAYLAND_HEIGHT give another, for the measurements),
 # the kiosk shell (every window fills the output), its socket in a private
 # runtime folder under $E2E_DIR. (Weston's headless backend has no seat,
 # and SDL 2.26's Wayland driver crashes without one.) The program runs with
@@ -32,7 +33,8 @@ start_wayland() {
     chmod 0700 "$E2E_RUNTIME_DIR"
     rm -f "$E2E_RUNTIME_DIR/$WAYLAND_SOCKET_NAME" "$E2E_RUNTIME_DIR/$WAYLAND_SOCKET_NAME.lock"
     env -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$E2E_RUNTIME_DIR" weston --backend=x11-backend.so \
-        --shell=kiosk-shell.so --use-pixman --width=640 --height=480 --socket="$WAYLAND_SOCKET_NAME" \
+        --shell=kiosk-shell.so --use-pixman --width="${WAYLAND_WIDTH:-640}" --height="${WAYLAND_HEIGHT:-480}" \
+        --socket="$WAYLAND_SOCKET_NAME" \
         --no-config --idle-time=0 --log="$E2E_DIR/weston.log" >/dev/null 2>&1 &
     E2E_WESTON_PID=$!
     WID=

@@ -24,6 +24,7 @@
 #include "platform/desktop/sdl_connection.h"
 #include "platform/desktop/sdl_key_names.h"
 #include "platform/desktop/wait_trace.h"
+#include "platform/desktop/wayland_present.h"
 #include "platform/desktop/window_icon.h"
 #include "platform/desktop/x11_window.h"
 #include "platform/ega_colour.h"
@@ -104,6 +105,8 @@ struct SdlPlatform::Impl {
     // keeps the window painted with it.
     FrameView lastFrame;
     SdlAudio audio;
+    // On Wayland the picture goes out through buffers of the program's own.
+    std::unique_ptr<WaylandPresent> wayland;
     WaitTrace trace = waitTraceFromEnvironment();
 
     void handle(const SDL_Event& event);
@@ -116,6 +119,7 @@ struct SdlPlatform::Impl {
     void sleepFor(const FrameView& frame, WaitKind kind);
     void presentIfDue(const FrameView& frame);
     void paint(const FrameView& frame);
+    bool paintOnWayland(const FrameView& frame);
     void setFullscreen(bool on);
     void showCaption();
 };
@@ -316,13 +320,26 @@ void SdlPlatform::Impl::paint(const FrameView& frame) {
     readPending = true;
 }
 
+// False while the compositor holds both buffers: its release of one wakes
+// the wait, which presents again.
+bool SdlPlatform::Impl::paintOnWayland(const FrameView& frame) {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    return wayland->present(frame, width, height, settings.fill, repaint || !pacer.presentedOnce);
+}
+
 void SdlPlatform::Impl::presentIfDue(const FrameView& frame) {
     if (window == nullptr || !displayLoss().empty() || holdsPresents(activity)) return;
     const bool changed = !pacer.presentedOnce || frame.version != presentedVersion;
     if (!changed && !repaint) return;
     const std::uint64_t now = monotonicNanoseconds();
     if (!presentAllowed(pacer, now)) return;
-    paint(frame);
+    if (wayland) {
+        if (!paintOnWayland(frame)) return;
+    } else {
+        paint(frame);
+    }
     if (!pacer.presentedOnce) traceFirstFrame(trace);
     presentedVersion = frame.version;
     repaint = false;
@@ -396,7 +413,8 @@ bool SdlPlatform::openGraphics(std::string& whyNot) {
     }
     // The window's surface is the driver's own where it has one (X11: no
     // renderer, no GPU); SDL's Wayland driver has none and gives no surface
-    // at all unless a renderer's texture may stand in.
+    // at all unless a renderer's texture may stand in: that serves only
+    // where the program's own buffers cannot be made (wayland_present.h).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, driver == "wayland" ? "1" : "0");
     // The window appears centred on the first display.
     SDL_Rect usable{};
@@ -431,6 +449,7 @@ bool SdlPlatform::openGraphics(std::string& whyNot) {
     SDL_StartTextInput();
     p.pacer.presentedOnce = false;
     p.connection = displayConnectionOf(p.window);
+    if (p.connection.kind == DisplayConnection::Kind::wayland) p.wayland = WaylandPresent::open(p.window);
     p.readPending = true;
     p.activity = WaitActivity{};
     restartTrace(p.trace);
@@ -449,6 +468,7 @@ void SdlPlatform::closeGraphics() {
         waitForInput(p.connection.descriptor, 0).connection) {
         p.readConnection();
     }
+    p.wayland.reset();
     if (!displayLoss().empty()) {
         p.window = nullptr;  // gone with its display
         return;

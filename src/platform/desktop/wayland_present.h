@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+// The picture on a Wayland window through shared-memory buffers of the
+// program's own, attached to the surface SDL made. SDL 2's Wayland driver
+// has no software window surface: it would stand in a GL renderer's
+// texture, and a software GL then wakes a thread a core on every present.
+// Two buffers take turns; each keeps the picture it holds, so a present
+// writes into it only what changed since, and tells the compositor only
+// what changed on the screen. The Wayland client library is SDL's, used
+// through what SDL has loaded.
+#include <memory>
+
+#include "platform/common/frame_blit.h"
+#include "platform/platform.h"
+
+struct SDL_Window;
+
+namespace taxameter {
+
+class WaylandPresent {
+public:
+    // None when the window is not on Wayland, or the compositor or the
+    // client library lacks what it takes.
+    static std::unique_ptr<WaylandPresent> open(SDL_Window* window);
+    ~WaylandPresent();
+    WaylandPresent(const WaylandPresent&) = delete;
+    WaylandPresent& operator=(const WaylandPresent&) = delete;
+
+    // Shows the frame in a window of that size, all of it when `spoilt`
+    // (an expose, a resize, the first present). False when both buffers
+    // are still the compositor's: the release that frees one arrives on
+    // the connection, and the present is made again then.
+    bool present(const FrameView& frame, int width, int height, PictureFill fill, bool spoilt);
+
+    struct State;
+
+private:
+    explicit WaylandPresent(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace taxameter
