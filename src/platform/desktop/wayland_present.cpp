@@ -27,6 +27,12 @@ constexpr std::uint32_t bufferDestroy = 0;
 constexpr std::uint32_t surfaceAttach = 1;
 constexpr std::uint32_t surfaceDamage = 2;
 constexpr std::uint32_t surfaceCommit = 6;
+constexpr std::uint32_t surfaceDestroy = 0;
+constexpr std::uint32_t compositorCreateSurface = 0;
+constexpr std::uint32_t subcompositorDestroy = 0;
+constexpr std::uint32_t subcompositorGetSubsurface = 1;
+constexpr std::uint32_t subsurfaceDestroy = 0;
+constexpr std::uint32_t subsurfaceSetDesync = 5;
 constexpr std::uint32_t formatXrgb8888 = 1;
 
 // What is used of the client library, as SDL has loaded it.
@@ -46,6 +52,10 @@ struct Client {
     const wl_interface* shmInterface = nullptr;
     const wl_interface* poolInterface = nullptr;
     const wl_interface* bufferInterface = nullptr;
+    const wl_interface* compositorInterface = nullptr;
+    const wl_interface* subcompositorInterface = nullptr;
+    const wl_interface* surfaceInterface = nullptr;
+    const wl_interface* subsurfaceInterface = nullptr;
 };
 
 template <class T>
@@ -62,7 +72,9 @@ bool loadClient(Client& c) {
            load(c.destroyQueue, "wl_event_queue_destroy") && load(c.roundtripQueue, "wl_display_roundtrip_queue") &&
            load(c.flush, "wl_display_flush") && load(c.registryInterface, "wl_registry_interface") &&
            load(c.shmInterface, "wl_shm_interface") && load(c.poolInterface, "wl_shm_pool_interface") &&
-           load(c.bufferInterface, "wl_buffer_interface");
+           load(c.bufferInterface, "wl_buffer_interface") && load(c.compositorInterface, "wl_compositor_interface") &&
+           load(c.subcompositorInterface, "wl_subcompositor_interface") &&
+           load(c.surfaceInterface, "wl_surface_interface") && load(c.subsurfaceInterface, "wl_subsurface_interface");
 }
 
 struct Buffer {
@@ -72,25 +84,46 @@ struct Buffer {
     ShownPicture shown;
 };
 
+// Shared memory of `size` bytes for the compositor and the program.
+struct SharedMemory {
+    int fd = -1;
+    void* memory = nullptr;
+    std::size_t size = 0;
+    wl_proxy* pool = nullptr;
+};
+
 }  // namespace
 
 struct WaylandPresent::State {
     Client client;
     wl_display* display = nullptr;
-    wl_proxy* surface = nullptr;
-    wl_proxy* shm = nullptr;
+    wl_proxy* window = nullptr;  // SDL's surface
     std::uint32_t shmName = 0;
+    std::uint32_t compositorName = 0;
+    std::uint32_t subcompositorName = 0;
+    wl_proxy* shm = nullptr;
+    wl_proxy* compositor = nullptr;
+    wl_proxy* subcompositor = nullptr;
+    // The picture's own surface, above SDL's and as large as the window,
+    // committed on its own; SDL's surface holds one black pixel, committed
+    // once. SDL asks for a frame callback of its surface after every commit
+    // of it, whose answer would wake the program once more each second.
+    wl_proxy* surface = nullptr;
+    wl_proxy* subsurface = nullptr;
+    SharedMemory pixel;
+    wl_proxy* pixelBuffer = nullptr;
+    bool windowShown = false;  // SDL's surface committed with the pixel
     // The buffers' memory, for one window size.
     int width = 0;
     int height = 0;
-    int fd = -1;
-    void* memory = nullptr;
-    std::size_t size = 0;
-    wl_proxy* pool = nullptr;
+    SharedMemory memory;
     Letterbox box;
     Buffer buffers[2];
     int onScreen = -1;  // the buffer last attached
 
+    bool share(SharedMemory& shared, std::size_t bytes);
+    void unshare(SharedMemory& shared);
+    wl_proxy* buffer(SharedMemory& shared, std::size_t offset, int bufferWidth, int bufferHeight);
     void releaseBuffers();
     bool makeBuffers(int newWidth, int newHeight);
 };
@@ -100,6 +133,10 @@ namespace {
 void onGlobal(void* data, wl_proxy* /*registry*/, std::uint32_t name, const char* interface, std::uint32_t /*version*/) {
     auto* state = static_cast<WaylandPresent::State*>(data);
     if (std::strcmp(interface, "wl_shm") == 0 && state->shmName == 0) state->shmName = name;
+    if (std::strcmp(interface, "wl_compositor") == 0 && state->compositorName == 0) state->compositorName = name;
+    if (std::strcmp(interface, "wl_subcompositor") == 0 && state->subcompositorName == 0) {
+        state->subcompositorName = name;
+    }
 }
 void onGlobalRemove(void*, wl_proxy*, std::uint32_t) {}
 struct RegistryListener {
@@ -109,56 +146,88 @@ struct RegistryListener {
 const RegistryListener registryListener{onGlobal, onGlobalRemove};
 
 void onRelease(void* data, wl_proxy* /*buffer*/) { static_cast<Buffer*>(data)->busy = false; }
+void onPixelRelease(void*, wl_proxy*) {}
 struct BufferListener {
     void (*release)(void*, wl_proxy*);
 };
 const BufferListener bufferListener{onRelease};
+const BufferListener pixelListener{onPixelRelease};
 
 template <class Listener>
 void listen(const Client& c, wl_proxy* proxy, const Listener& listener, void* data) {
     c.addListener(proxy, reinterpret_cast<void (**)(void)>(const_cast<Listener*>(&listener)), data);
 }
 
-// wl_shm, bound on a queue of its own so that SDL's dispatching of the
-// default queue meanwhile takes nothing of it; its events go to the
-// default queue after.
-wl_proxy* bindShm(WaylandPresent::State& s) {
+wl_proxy* bind(const Client& c, wl_proxy* registry, std::uint32_t name, const wl_interface* interface) {
+    if (name == 0) return nullptr;
+    wl_proxy* bound = c.marshal(registry, registryBind, interface, 1, 0, name, interface->name, 1u, nullptr);
+    if (bound != nullptr) c.setQueue(bound, nullptr);
+    return bound;
+}
+
+// wl_shm, wl_compositor and wl_subcompositor, found on a queue of their
+// own so that SDL's dispatching of the default queue meanwhile takes
+// nothing of it; their events go to the default queue after.
+bool bindGlobals(WaylandPresent::State& s) {
     const Client& c = s.client;
     wl_event_queue* queue = c.createQueue(s.display);
-    if (queue == nullptr) return nullptr;
+    if (queue == nullptr) return false;
     auto* wrapper = static_cast<wl_proxy*>(c.createWrapper(s.display));
-    wl_proxy* shm = nullptr;
     if (wrapper != nullptr) {
         c.setQueue(wrapper, queue);
         wl_proxy* registry = c.marshal(wrapper, displayGetRegistry, c.registryInterface, c.version(wrapper), 0, nullptr);
         c.destroyWrapper(wrapper);
         if (registry != nullptr) {
             listen(c, registry, registryListener, &s);
-            if (c.roundtripQueue(s.display, queue) >= 0 && s.shmName != 0) {
-                shm = c.marshal(registry, registryBind, c.shmInterface, 1, 0, s.shmName, c.shmInterface->name, 1u,
-                                nullptr);
-                if (shm != nullptr) c.setQueue(shm, nullptr);
+            if (c.roundtripQueue(s.display, queue) >= 0) {
+                s.shm = bind(c, registry, s.shmName, c.shmInterface);
+                s.compositor = bind(c, registry, s.compositorName, c.compositorInterface);
+                s.subcompositor = bind(c, registry, s.subcompositorName, c.subcompositorInterface);
             }
             c.destroy(registry);
         }
     }
     c.destroyQueue(queue);
-    return shm;
+    return s.shm != nullptr && s.compositor != nullptr && s.subcompositor != nullptr;
 }
 
 }  // namespace
+
+bool WaylandPresent::State::share(SharedMemory& shared, std::size_t bytes) {
+    shared.size = bytes;
+    shared.fd = memfd_create("taxameter-picture", MFD_CLOEXEC);
+    if (shared.fd < 0 || ftruncate(shared.fd, static_cast<off_t>(bytes)) != 0) return false;
+    shared.memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, shared.fd, 0);
+    if (shared.memory == MAP_FAILED) {
+        shared.memory = nullptr;
+        return false;
+    }
+    shared.pool = client.marshal(shm, shmCreatePool, client.poolInterface, client.version(shm), 0, nullptr, shared.fd,
+                                 static_cast<std::int32_t>(bytes));
+    return shared.pool != nullptr;
+}
+
+void WaylandPresent::State::unshare(SharedMemory& shared) {
+    if (shared.pool != nullptr) {
+        client.marshal(shared.pool, poolDestroy, nullptr, client.version(shared.pool), WL_MARSHAL_FLAG_DESTROY);
+    }
+    if (shared.memory != nullptr) munmap(shared.memory, shared.size);
+    if (shared.fd >= 0) close(shared.fd);
+    shared = SharedMemory{};
+}
+
+wl_proxy* WaylandPresent::State::buffer(SharedMemory& shared, std::size_t offset, int bufferWidth, int bufferHeight) {
+    return client.marshal(shared.pool, poolCreateBuffer, client.bufferInterface, client.version(shared.pool), 0,
+                          nullptr, static_cast<std::int32_t>(offset), bufferWidth, bufferHeight, bufferWidth * 4,
+                          formatXrgb8888);
+}
 
 void WaylandPresent::State::releaseBuffers() {
     for (Buffer& b : buffers) {
         if (b.proxy != nullptr) client.marshal(b.proxy, bufferDestroy, nullptr, client.version(b.proxy), WL_MARSHAL_FLAG_DESTROY);
         b = Buffer{};
     }
-    if (pool != nullptr) client.marshal(pool, poolDestroy, nullptr, client.version(pool), WL_MARSHAL_FLAG_DESTROY);
-    pool = nullptr;
-    if (memory != nullptr) munmap(memory, size);
-    memory = nullptr;
-    if (fd >= 0) close(fd);
-    fd = -1;
+    unshare(memory);
     width = height = 0;
     onScreen = -1;
 }
@@ -166,37 +235,19 @@ void WaylandPresent::State::releaseBuffers() {
 bool WaylandPresent::State::makeBuffers(int newWidth, int newHeight) {
     releaseBuffers();
     if (newWidth <= 0 || newHeight <= 0) return false;
-    const std::size_t stride = static_cast<std::size_t>(newWidth) * 4;
-    const std::size_t one = stride * static_cast<std::size_t>(newHeight);
-    size = 2 * one;
-    fd = memfd_create("taxameter-picture", MFD_CLOEXEC);
-    if (fd < 0) return false;
-    if (ftruncate(fd, static_cast<off_t>(size)) != 0) {
-        releaseBuffers();
-        return false;
-    }
-    memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (memory == MAP_FAILED) {
-        memory = nullptr;
-        releaseBuffers();
-        return false;
-    }
-    pool = client.marshal(shm, shmCreatePool, client.poolInterface, client.version(shm), 0, nullptr, fd,
-                          static_cast<std::int32_t>(size));
-    if (pool == nullptr) {
+    const std::size_t one = static_cast<std::size_t>(newWidth) * 4 * static_cast<std::size_t>(newHeight);
+    if (!share(memory, 2 * one)) {
         releaseBuffers();
         return false;
     }
     for (int k = 0; k < 2; ++k) {
         Buffer& b = buffers[k];
-        b.proxy = client.marshal(pool, poolCreateBuffer, client.bufferInterface, client.version(pool), 0, nullptr,
-                                 static_cast<std::int32_t>(k * one), newWidth, newHeight,
-                                 static_cast<std::int32_t>(stride), formatXrgb8888);
+        b.proxy = buffer(memory, k * one, newWidth, newHeight);
         if (b.proxy == nullptr) {
             releaseBuffers();
             return false;
         }
-        b.pixels = static_cast<std::uint8_t*>(memory) + k * one;
+        b.pixels = static_cast<std::uint8_t*>(memory.memory) + k * one;
         listen(client, b.proxy, bufferListener, &b);
     }
     width = newWidth;
@@ -213,12 +264,24 @@ std::unique_ptr<WaylandPresent> WaylandPresent::open(SDL_Window* window) {
         return nullptr;
     }
     auto state = std::make_unique<State>();
-    if (!loadClient(state->client)) return nullptr;
-    state->display = info.info.wl.display;
-    state->surface = reinterpret_cast<wl_proxy*>(info.info.wl.surface);
-    state->shm = bindShm(*state);
-    if (state->shm == nullptr) return nullptr;
-    return std::unique_ptr<WaylandPresent>(new WaylandPresent(std::move(state)));
+    State& s = *state;
+    if (!loadClient(s.client)) return nullptr;
+    const Client& c = s.client;
+    s.display = info.info.wl.display;
+    s.window = reinterpret_cast<wl_proxy*>(info.info.wl.surface);
+    // From here on the destructor lets go of whatever was made.
+    std::unique_ptr<WaylandPresent> present(new WaylandPresent(std::move(state)));
+    if (!bindGlobals(s)) return nullptr;
+    s.surface = c.marshal(s.compositor, compositorCreateSurface, c.surfaceInterface, c.version(s.compositor), 0, nullptr);
+    if (s.surface == nullptr) return nullptr;
+    s.subsurface = c.marshal(s.subcompositor, subcompositorGetSubsurface, c.subsurfaceInterface,
+                             c.version(s.subcompositor), 0, nullptr, s.surface, s.window);
+    if (s.subsurface == nullptr || !s.share(s.pixel, 4)) return nullptr;
+    s.pixelBuffer = s.buffer(s.pixel, 0, 1, 1);
+    if (s.pixelBuffer == nullptr) return nullptr;
+    listen(c, s.pixelBuffer, pixelListener, nullptr);
+    c.marshal(s.subsurface, subsurfaceSetDesync, nullptr, c.version(s.subsurface), 0);
+    return present;
 #else
     (void)window;
     return nullptr;
@@ -229,9 +292,21 @@ WaylandPresent::WaylandPresent(std::unique_ptr<State> state) : state_(std::move(
 
 WaylandPresent::~WaylandPresent() {
     State& s = *state_;
+    const Client& c = s.client;
+    const auto end = [&c](wl_proxy*& proxy, std::uint32_t destructor) {
+        if (proxy != nullptr) c.marshal(proxy, destructor, nullptr, c.version(proxy), WL_MARSHAL_FLAG_DESTROY);
+        proxy = nullptr;
+    };
     s.releaseBuffers();
-    if (s.shm != nullptr) s.client.destroy(s.shm);  // wl_shm has no request to end it
-    s.client.flush(s.display);
+    end(s.subsurface, subsurfaceDestroy);
+    end(s.surface, surfaceDestroy);
+    end(s.pixelBuffer, bufferDestroy);
+    s.unshare(s.pixel);
+    end(s.subcompositor, subcompositorDestroy);
+    // Neither wl_shm (of version 1) nor wl_compositor has a request to end it.
+    if (s.shm != nullptr) c.destroy(s.shm);
+    if (s.compositor != nullptr) c.destroy(s.compositor);
+    c.flush(s.display);
 }
 
 bool WaylandPresent::present(const FrameView& frame, int width, int height, PictureFill fill, bool spoilt) {
@@ -278,6 +353,13 @@ bool WaylandPresent::present(const FrameView& frame, int width, int height, Pict
         }
     }
     c.marshal(s.surface, surfaceCommit, nullptr, c.version(s.surface), 0);
+    if (!s.windowShown) {
+        // The picture's surface shows once SDL's is committed with it.
+        c.marshal(s.window, surfaceAttach, nullptr, c.version(s.window), 0, s.pixelBuffer, 0, 0);
+        c.marshal(s.window, surfaceDamage, nullptr, c.version(s.window), 0, 0, 0, 1, 1);
+        c.marshal(s.window, surfaceCommit, nullptr, c.version(s.window), 0);
+        s.windowShown = true;
+    }
     c.flush(s.display);
     target.busy = true;
     s.onScreen = next;
