@@ -6,28 +6,37 @@ import path from 'node:path';
 import { launch, Meter, pageFile, sleep } from '../tests/web/browser.mjs';
 
 const seconds = Number(process.argv[2] || 30);
-const ticksPerSecond = 100;  // USER_HZ: /proc/PID/stat counts in 1/100 s
+const rounds = Number(process.env.ROUNDS || 1);
 
-// utime + stime of `root` and every process below it.
-function cpuTicks(root) {
+// CPU nanoseconds and times put on a core of every thread of `root` and of
+// every process below it, from the scheduler: a share of a tenth of a
+// point is not lost to the 1/100 s ticks of /proc/PID/stat.
+function cpuNanoseconds(root) {
   const parents = new Map();
-  const ticks = new Map();
+  const used = new Map();
   for (const entry of fs.readdirSync('/proc')) {
     if (!/^\d+$/.test(entry)) continue;
     try {
       const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      parents.set(Number(entry), Number(fields[1]));
-      ticks.set(Number(entry), Number(fields[11]) + Number(fields[12]));
+      parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+      let run = 0;
+      let slices = 0;
+      for (const task of fs.readdirSync(`/proc/${entry}/task`)) {
+        const fields = fs.readFileSync(`/proc/${entry}/task/${task}/schedstat`, 'utf8').split(' ');
+        run += Number(fields[0]);
+        slices += Number(fields[2]);
+      }
+      used.set(Number(entry), { run, slices });
     } catch {
       // gone meanwhile
     }
   }
-  let total = 0;
-  for (const [pid, value] of ticks) {
+  const total = { run: 0, slices: 0 };
+  for (const [pid, value] of used) {
     for (let p = pid; p > 1; p = parents.get(p) ?? 0) {
       if (p === root) {
-        total += value;
+        total.run += value.run;
+        total.slices += value.slices;
         break;
       }
     }
@@ -35,11 +44,15 @@ function cpuTicks(root) {
   return total;
 }
 
+// The share of one core over `seconds`, in points, and the wake-ups of all
+// the browser's threads a second.
 async function share(pid) {
-  const before = cpuTicks(pid);
+  const before = cpuNanoseconds(pid);
   await sleep(seconds * 1000);
-  return (100 * (cpuTicks(pid) - before) / ticksPerSecond / seconds).toFixed(2);
+  const after = cpuNanoseconds(pid);
+  return { pct: 100 * (after.run - before.run) / 1e9 / seconds, wakes: (after.slices - before.slices) / seconds };
 }
+const shown = (got) => `${got.pct.toFixed(3)} % of one core (${got.wakes.toFixed(0)} wake-ups a second of all threads)`;
 
 // Counts the page's timers as they fire: each is a wake-up of the page.
 function countTimers() {
@@ -79,16 +92,24 @@ try {
   const blank = await browser.newPage();
   await blank.goto('file://' + empty);
   await sleep(3000);
-  const emptyShare = await share(pid);
-  console.log(`chromium showing an empty page: ${emptyShare} % of one core over ${seconds} s`);
   const pages = [['the page', pageFile]];
   if (process.env.BASELINE_PAGE) pages.push(['the baseline page', process.env.BASELINE_PAGE]);
-  for (const [name, file] of pages) {
-    const got = await measure(file);
-    console.log(`${name} metering: ${got.metering} % of one core (${(got.metering - emptyShare).toFixed(2)} above the ` +
-      `empty page), ${got.meteringWakes.toFixed(2)} timer wake-ups a second`);
-    console.log(`${name} paused: ${got.paused} % of one core (${(got.paused - emptyShare).toFixed(2)} above the ` +
-      `empty page), ${got.pausedWakes.toFixed(2)} timer wake-ups a second`);
+  // Each round measures the empty page again, so that each page's figures
+  // stand beside the empty page of the same minutes.
+  for (let round = 1; round <= rounds; round += 1) {
+    const prefix = rounds > 1 ? `round ${round}: ` : '';
+    await blank.bringToFront();
+    await sleep(2000);
+    const emptyShare = await share(pid);
+    console.log(`${prefix}chromium showing an empty page: ${shown(emptyShare)} over ${seconds} s`);
+    const above = (got) => (got.pct - emptyShare.pct).toFixed(3);
+    for (const [name, file] of pages) {
+      const got = await measure(file);
+      console.log(`${prefix}${name} metering: ${shown(got.metering)}, ${above(got.metering)} above the ` +
+        `empty page, ${got.meteringWakes.toFixed(2)} timer wake-ups a second`);
+      console.log(`${prefix}${name} paused: ${shown(got.paused)}, ${above(got.paused)} above the ` +
+        `empty page, ${got.pausedWakes.toFixed(2)} timer wake-ups a second`);
+    }
   }
   await blank.close();
 } finally {

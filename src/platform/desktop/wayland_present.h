@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The picture on a Wayland window through shared-memory buffers of the
-// program's own, attached to the surface SDL made. SDL 2's Wayland driver
-// has no software window surface: it would stand in a GL renderer's
-// texture, and a software GL then wakes a thread a core on every present.
-// Two buffers take turns; each keeps the picture it holds, so a present
-// writes into it only what changed since, and tells the compositor only
-// what changed on the screen. The Wayland client library is SDL's, used
-// through what SDL has loaded.
+// program's own, on a surface of its own that lies over the window's (a
+// subsurface). SDL 2's Wayland driver has no software window surface: it
+// would stand in a GL renderer's texture, and a software GL then wakes a
+// thread a core on every present. Two buffers take turns; each keeps the
+// picture it holds, so a present writes into it only what changed since,
+// and tells the compositor only what changed on the screen. A present then
+// brings one event back, the compositor's release of the buffer shown
+// before. The Wayland client library is SDL's, used through what SDL has
+// loaded.
 #include <memory>
 
 #include "platform/common/frame_blit.h"
