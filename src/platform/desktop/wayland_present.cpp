@@ -28,7 +28,10 @@ constexpr std::uint32_t surfaceAttach = 1;
 constexpr std::uint32_t surfaceDamage = 2;
 constexpr std::uint32_t surfaceCommit = 6;
 constexpr std::uint32_t surfaceDestroy = 0;
+constexpr std::uint32_t surfaceSetInputRegion = 5;
 constexpr std::uint32_t compositorCreateSurface = 0;
+constexpr std::uint32_t compositorCreateRegion = 1;
+constexpr std::uint32_t regionDestroy = 0;
 constexpr std::uint32_t subcompositorDestroy = 0;
 constexpr std::uint32_t subcompositorGetSubsurface = 1;
 constexpr std::uint32_t subsurfaceDestroy = 0;
@@ -56,6 +59,7 @@ struct Client {
     const wl_interface* subcompositorInterface = nullptr;
     const wl_interface* surfaceInterface = nullptr;
     const wl_interface* subsurfaceInterface = nullptr;
+    const wl_interface* regionInterface = nullptr;
 };
 
 template <class T>
@@ -74,7 +78,8 @@ bool loadClient(Client& c) {
            load(c.shmInterface, "wl_shm_interface") && load(c.poolInterface, "wl_shm_pool_interface") &&
            load(c.bufferInterface, "wl_buffer_interface") && load(c.compositorInterface, "wl_compositor_interface") &&
            load(c.subcompositorInterface, "wl_subcompositor_interface") &&
-           load(c.surfaceInterface, "wl_surface_interface") && load(c.subsurfaceInterface, "wl_subsurface_interface");
+           load(c.surfaceInterface, "wl_surface_interface") && load(c.subsurfaceInterface, "wl_subsurface_interface") &&
+           load(c.regionInterface, "wl_region_interface");
 }
 
 struct Buffer {
@@ -104,21 +109,24 @@ struct WaylandPresent::State {
     wl_proxy* shm = nullptr;
     wl_proxy* compositor = nullptr;
     wl_proxy* subcompositor = nullptr;
-    // The picture's own surface, above SDL's and as large as the window,
-    // committed on its own; SDL's surface holds one black pixel, committed
-    // once. SDL asks for a frame callback of its surface after every commit
-    // of it, whose answer would wake the program once more each second.
+    // The picture's own surface, over SDL's and as large as the window,
+    // committed on its own. SDL asks for a frame callback of its surface
+    // after every commit of it, whose answer would wake the program once
+    // more each second; SDL's surface is committed only when the window's
+    // size changes, with a buffer of that size that is never written (the
+    // picture's surface hides it). The picture's surface takes no input:
+    // the pointer, and the cursor SDL sets for it, stay with SDL's.
     wl_proxy* surface = nullptr;
     wl_proxy* subsurface = nullptr;
-    SharedMemory pixel;
-    wl_proxy* pixelBuffer = nullptr;
-    bool windowShown = false;  // SDL's surface committed with the pixel
-    // The buffers' memory, for one window size.
+    // The buffers' memory, for one window size: the picture's two and the
+    // window's.
     int width = 0;
     int height = 0;
     SharedMemory memory;
     Letterbox box;
     Buffer buffers[2];
+    wl_proxy* windowBuffer = nullptr;
+    bool windowStale = false;  // SDL's surface lacks the window buffer
     int onScreen = -1;  // the buffer last attached
 
     bool share(SharedMemory& shared, std::size_t bytes);
@@ -146,12 +154,10 @@ struct RegistryListener {
 const RegistryListener registryListener{onGlobal, onGlobalRemove};
 
 void onRelease(void* data, wl_proxy* /*buffer*/) { static_cast<Buffer*>(data)->busy = false; }
-void onPixelRelease(void*, wl_proxy*) {}
 struct BufferListener {
     void (*release)(void*, wl_proxy*);
 };
 const BufferListener bufferListener{onRelease};
-const BufferListener pixelListener{onPixelRelease};
 
 template <class Listener>
 void listen(const Client& c, wl_proxy* proxy, const Listener& listener, void* data) {
@@ -227,6 +233,10 @@ void WaylandPresent::State::releaseBuffers() {
         if (b.proxy != nullptr) client.marshal(b.proxy, bufferDestroy, nullptr, client.version(b.proxy), WL_MARSHAL_FLAG_DESTROY);
         b = Buffer{};
     }
+    if (windowBuffer != nullptr) {
+        client.marshal(windowBuffer, bufferDestroy, nullptr, client.version(windowBuffer), WL_MARSHAL_FLAG_DESTROY);
+    }
+    windowBuffer = nullptr;
     unshare(memory);
     width = height = 0;
     onScreen = -1;
@@ -236,7 +246,7 @@ bool WaylandPresent::State::makeBuffers(int newWidth, int newHeight) {
     releaseBuffers();
     if (newWidth <= 0 || newHeight <= 0) return false;
     const std::size_t one = static_cast<std::size_t>(newWidth) * 4 * static_cast<std::size_t>(newHeight);
-    if (!share(memory, 2 * one)) {
+    if (!share(memory, 3 * one)) {
         releaseBuffers();
         return false;
     }
@@ -250,6 +260,12 @@ bool WaylandPresent::State::makeBuffers(int newWidth, int newHeight) {
         b.pixels = static_cast<std::uint8_t*>(memory.memory) + k * one;
         listen(client, b.proxy, bufferListener, &b);
     }
+    windowBuffer = buffer(memory, 2 * one, newWidth, newHeight);
+    if (windowBuffer == nullptr) {
+        releaseBuffers();
+        return false;
+    }
+    windowStale = true;
     width = newWidth;
     height = newHeight;
     return true;
@@ -276,11 +292,13 @@ std::unique_ptr<WaylandPresent> WaylandPresent::open(SDL_Window* window) {
     if (s.surface == nullptr) return nullptr;
     s.subsurface = c.marshal(s.subcompositor, subcompositorGetSubsurface, c.subsurfaceInterface,
                              c.version(s.subcompositor), 0, nullptr, s.surface, s.window);
-    if (s.subsurface == nullptr || !s.share(s.pixel, 4)) return nullptr;
-    s.pixelBuffer = s.buffer(s.pixel, 0, 1, 1);
-    if (s.pixelBuffer == nullptr) return nullptr;
-    listen(c, s.pixelBuffer, pixelListener, nullptr);
+    if (s.subsurface == nullptr) return nullptr;
     c.marshal(s.subsurface, subsurfaceSetDesync, nullptr, c.version(s.subsurface), 0);
+    wl_proxy* noInput = c.marshal(s.compositor, compositorCreateRegion, c.regionInterface, c.version(s.compositor), 0,
+                                  nullptr);
+    if (noInput == nullptr) return nullptr;
+    c.marshal(s.surface, surfaceSetInputRegion, nullptr, c.version(s.surface), 0, noInput);
+    c.marshal(noInput, regionDestroy, nullptr, c.version(noInput), WL_MARSHAL_FLAG_DESTROY);
     return present;
 #else
     (void)window;
@@ -300,8 +318,6 @@ WaylandPresent::~WaylandPresent() {
     s.releaseBuffers();
     end(s.subsurface, subsurfaceDestroy);
     end(s.surface, surfaceDestroy);
-    end(s.pixelBuffer, bufferDestroy);
-    s.unshare(s.pixel);
     end(s.subcompositor, subcompositorDestroy);
     // Neither wl_shm (of version 1) nor wl_compositor has a request to end it.
     if (s.shm != nullptr) c.destroy(s.shm);
@@ -353,12 +369,13 @@ bool WaylandPresent::present(const FrameView& frame, int width, int height, Pict
         }
     }
     c.marshal(s.surface, surfaceCommit, nullptr, c.version(s.surface), 0);
-    if (!s.windowShown) {
-        // The picture's surface shows once SDL's is committed with it.
-        c.marshal(s.window, surfaceAttach, nullptr, c.version(s.window), 0, s.pixelBuffer, 0, 0);
-        c.marshal(s.window, surfaceDamage, nullptr, c.version(s.window), 0, 0, 0, 1, 1);
+    if (s.windowStale) {
+        // The picture's surface shows, at first and at a new size, once
+        // SDL's is committed after it.
+        c.marshal(s.window, surfaceAttach, nullptr, c.version(s.window), 0, s.windowBuffer, 0, 0);
+        c.marshal(s.window, surfaceDamage, nullptr, c.version(s.window), 0, 0, 0, width, height);
         c.marshal(s.window, surfaceCommit, nullptr, c.version(s.window), 0);
-        s.windowShown = true;
+        s.windowStale = false;
     }
     c.flush(s.display);
     target.busy = true;
