@@ -75,7 +75,7 @@ HostSettings settingsFromFile(std::string_view text, std::string_view path) {
     return settings;
 }
 
-void takeEnvironment(HostSettings& settings, Environment lookUp) {
+void takeEnvironment(HostSettings& settings, const Environment& lookUp) {
     for (const Key& k : keys) {
         const char* value = lookUp(k.variable);
         if (value != nullptr && *value != '\0') settings.*k.field = SettingValue{value, k.variable, false};
@@ -90,27 +90,33 @@ std::string settingsFilePath(const char* xdgConfigHome, const char* home) {
     return {};
 }
 
+HostSettings settingsFromOpenedFile(std::FILE* file, int openError, const std::string& path) {
+    std::string text;
+    int error = file == nullptr ? openError : 0;
+    if (file != nullptr) {
+        errno = 0;
+        char block[4096];
+        std::size_t got = 0;
+        while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
+        if (std::ferror(file) != 0) error = errno != 0 ? errno : EIO;
+        std::fclose(file);
+    }
+    if (file != nullptr && error == 0) return settingsFromFile(text, path);
+    HostSettings settings;
+    if (error != ENOENT) {
+        settings.problems += filled(translated("taxameter: %s cannot be read (%s); the settings file is skipped\n"),
+                                    {echoed(path), std::strerror(error)});
+    }
+    return settings;
+}
+
 HostSettings hostSettings() {
     HostSettings settings;
     const std::string path = settingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     if (!path.empty()) {
         errno = 0;
         std::FILE* file = std::fopen(path.c_str(), "rb");
-        std::string text;
-        int error = file == nullptr ? errno : 0;
-        if (file != nullptr) {
-            char block[4096];
-            std::size_t got = 0;
-            while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
-            if (std::ferror(file) != 0) error = errno != 0 ? errno : EIO;
-            std::fclose(file);
-        }
-        if (file != nullptr && error == 0) {
-            settings = settingsFromFile(text, path);
-        } else if (error != ENOENT) {
-            settings.problems += filled(translated("taxameter: %s cannot be read (%s); the settings file is skipped\n"),
-                                        {echoed(path), std::strerror(error)});
-        }
+        settings = settingsFromOpenedFile(file, errno, path);
     }
     takeEnvironment(settings, [](const char* name) -> const char* { return std::getenv(name); });
     return settings;

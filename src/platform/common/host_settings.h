@@ -4,7 +4,8 @@
 // and full screen, from the settings file and the environment.
 //
 //   $XDG_CONFIG_HOME/taxameter/taxameter.conf (default
-//   ~/.config/taxameter/taxameter.conf), lines such as
+//   ~/.config/taxameter/taxameter.conf; on Windows
+//   %APPDATA%\taxameter\taxameter.conf), lines such as
 //       # the office printer
 //       printer = cups:Buero
 //       scale = 2
@@ -16,6 +17,8 @@
 // A line that is no setting (an unknown key, no "=") is named in a line of
 // `problems`, for standard error, and skipped; the values are checked by
 // those who use them (window_settings.h, the printer ports).
+#include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,16 +49,22 @@ struct HostSettings {
 HostSettings settingsFromFile(std::string_view text, std::string_view path);
 
 // The variables that are set and not empty replace what the file said.
-// `lookUp` is getenv, or a test's table.
-using Environment = const char* (*)(const char*);
-void takeEnvironment(HostSettings& settings, Environment lookUp);
+// `lookUp` is getenv (or its Windows counterpart, in UTF-8), or a test's
+// table; its answer need last only until the next call.
+using Environment = std::function<const char*(const char*)>;
+void takeEnvironment(HostSettings& settings, const Environment& lookUp);
 
 // The settings file's path: XDG_CONFIG_HOME's, else HOME's .config; empty
 // when neither is set.
 std::string settingsFilePath(const char* xdgConfigHome, const char* home);
 
-// The file (if it exists) and the environment of this process. A file that
-// exists but cannot be read is named in `problems`.
+// The settings of the file at `path`, opened as `file` and closed here;
+// null: the open failed with `openError` (errno). A missing file gives no
+// settings; one that exists but cannot be read is named in `problems`.
+HostSettings settingsFromOpenedFile(std::FILE* file, int openError, const std::string& path);
+
+// The file (if it exists) and the environment of this process, where the
+// rules above find them (the Windows host has its own, windows_settings.h).
 HostSettings hostSettings();
 
 }  // namespace taxameter

@@ -20,13 +20,6 @@ namespace {
 
 enum class OpenAs { file, existingPath };
 
-std::wstring widePath(const std::string& utf8) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-    return wide;
-}
-
 // What the worker's calls touch; shared, as a call left behind outlives
 // the port.
 struct HandleState {
@@ -108,7 +101,7 @@ private:
     bool open() {
         wait_.begin(waits_.byteTimeOut);
         const auto state = state_;
-        const std::wstring path = widePath(path_);
+        const std::wstring path = wideOfUtf8(path_);
         const DWORD disposition = openAs_ == OpenAs::file ? OPEN_ALWAYS : OPEN_EXISTING;
         const bool done = worker_.run(
             [state, path, disposition] {

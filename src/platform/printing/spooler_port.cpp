@@ -30,13 +30,6 @@ namespace {
 
 constexpr std::size_t writeChunk = 1024;
 
-std::wstring wideOf(const std::string& utf8) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-    return wide;
-}
-
 // What the worker's calls touch; shared, as a call left behind outlives
 // the port.
 struct SpoolerState {
@@ -156,8 +149,8 @@ private:
     // answer in time, is a time-out; a job the spooler refuses an I/O error.
     unsigned begin() {
         begun_ = true;
-        state_->printer = wideOf(printer_);
-        state_->title = wideOf(cupsJobTitle(meetingStart_, std::time(nullptr)));
+        state_->printer = wideOfUtf8(printer_);
+        state_->title = wideOfUtf8(cupsJobTitle(meetingStart_, std::time(nullptr)));
         wait_.begin(waits_.serverTimeOut);
         const auto state = state_;
         if (!worker_.run([state] { beginJob(*state); }, wait_)) return spoolerSilent();

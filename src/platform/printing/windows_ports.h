@@ -29,6 +29,26 @@ struct WindowsPrinterSetting {
 // `value` is the variable's value in UTF-8, or null when it is unset.
 WindowsPrinterSetting windowsPrinterSetting(const char* value);
 
+// What is wrong with a printer setting before anything is printed, as the
+// Linux host tells it (printerSettingProblem): a printer the spooler does
+// not know, a device or path that does not exist or is a folder, a `file:`
+// that is a folder or in a folder that does not exist. The checks run on a
+// worker, bounded by `waits.serverTimeOut` and `waits.quitRequested`; a
+// spooler (or a network path) that does not answer in time is not named,
+// for it may answer by the end of the meeting. Empty when nothing is known
+// to be wrong.
+std::string windowsPrinterSettingProblem(const WindowsPrinterSetting& setting, PortWaits waits);
+
+// The folder a `file:` path is created in: "C:\a\b.prn" -> "C:\a",
+// "C:\b.prn" -> "C:\", "\\srv\share\b.prn" -> "\\srv\share",
+// "/tmp/b.prn" -> "/tmp", "b.prn" -> ".", "C:b.prn" -> "C:".
+std::string windowsFolderOf(const std::string& path);
+
+// Windows' wide text and UTF-8, both ways (unpaired surrogates and
+// invalid bytes become U+FFFD).
+std::wstring wideOfUtf8(std::string_view utf8);
+std::string utf8OfWide(std::wstring_view wide);
+
 // The port for the setting's value (UTF-8, null: unset).
 std::unique_ptr<PrinterPort> openWindowsPrinterPort(const char* value, PortWaits waits = {});
 

@@ -15,6 +15,7 @@
 #include "platform/common/frame_present.h"
 #include "platform/common/host_settings.h"
 #include "platform/common/key_queue.h"
+#include "platform/common/messages.h"
 #include "platform/common/window_settings.h"
 #include "platform/common/window_title.h"
 #include "platform/printing/windows_ports.h"
@@ -23,6 +24,7 @@
 #include "platform/windows/message_wait.h"
 #include "platform/windows/waveout_sound.h"
 #include "platform/windows/win32_key_names.h"
+#include "platform/windows/windows_settings.h"
 
 namespace taxameter {
 
@@ -31,20 +33,6 @@ namespace {
 constexpr wchar_t windowClass[] = L"Sitzungstaxameter";
 constexpr int defaultRefreshHz = 60;
 constexpr int iconResource = 1;  // taxameter.rc
-
-std::wstring wideOf(const std::string& utf8) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(std::max(0, length)), L'\0');
-    if (length > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-    return wide;
-}
-
-std::string utf8Of(const wchar_t* wide, int count) {
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide, count, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(std::max(0, length)), '\0');
-    if (length > 0) WideCharToMultiByte(CP_UTF8, 0, wide, count, utf8.data(), length, nullptr, nullptr);
-    return utf8;
-}
 
 bool held(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }
 
@@ -74,7 +62,7 @@ WINDOWPLACEMENT placement() {
 }  // namespace
 
 struct Win32Platform::Impl {
-    HostSettings hostSettings = taxameter::hostSettings();
+    HostSettings hostSettings = windowsHostSettings();
     WindowSettings settings = windowSettingsFrom(hostSettings);
     HWND window = nullptr;
     bool fullscreen = false;
@@ -210,7 +198,7 @@ void Win32Platform::Impl::character(wchar_t unit) {
     wchar_t pair[2] = {highSurrogate, unit};
     const bool second = highSurrogate != 0 && unit >= 0xDC00 && unit < 0xE000;
     highSurrogate = 0;
-    queueTextInput(keys, second ? utf8Of(pair, 2) : utf8Of(&unit, 1));
+    queueTextInput(keys, utf8OfWide(second ? std::wstring_view(pair, 2) : std::wstring_view(&unit, 1)));
 }
 
 void Win32Platform::Impl::drainMessages() {
@@ -274,7 +262,7 @@ void Win32Platform::Impl::setFullscreen(bool on) {
 
 void Win32Platform::Impl::showCaption() {
     if (window == nullptr) return;
-    SetWindowTextW(window, wideOf(windowTitleFor(caption).utf8).c_str());
+    SetWindowTextW(window, wideOfUtf8(windowTitleFor(caption).utf8).c_str());
 }
 
 // The window's copy: a top-down 32-bit DIB of the client area's size.
@@ -361,6 +349,18 @@ Win32Platform::Win32Platform() : impl_(std::make_unique<Impl>()) {
     // mended before the meeting.
     writeProblems(impl_->hostSettings.problems);
     writeProblems(impl_->settings.problems);
+    if (const auto& printer = impl_->hostSettings.printer) {
+        PortWaits waits;
+        waits.serverTimeOut = std::chrono::milliseconds{2000};
+        waits.quitRequested = [] { return endRequested(); };
+        const std::string problem = windowsPrinterSettingProblem(windowsPrinterSetting(printer->value.c_str()), waits);
+        std::string line;
+        if (!problem.empty()) {
+            line = filled(translated("taxameter: %s: %s; the report cannot be printed there\n"),
+                          {settingNamed(*printer), problem});
+        }
+        writeProblems(line);
+    }
 }
 
 Win32Platform::~Win32Platform() {
@@ -399,7 +399,7 @@ bool Win32Platform::openGraphics(std::string& whyNot) {
     const int top = work.top + std::max(0, static_cast<int>(work.bottom - work.top) - height) / 2;
     // The window procedure knows the window by the handle it is given.
     p.window = reinterpret_cast<HWND>(-1);
-    const HWND made = CreateWindowExW(0, windowClass, wideOf(windowTitleFor(p.caption).utf8).c_str(), style, left,
+    const HWND made = CreateWindowExW(0, windowClass, wideOfUtf8(windowTitleFor(p.caption).utf8).c_str(), style, left,
                                       top, width, height, nullptr, nullptr, instance, &p);
     if (made == nullptr) {
         p.window = nullptr;
