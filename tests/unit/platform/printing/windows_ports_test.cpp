@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The Windows host's printer ports: the setting, the file port, a bare
-// path, the spooler without the printer, and the worker's bounded waits.
+// The Windows host's printer ports: the setting and what the start says of
+// it, the file port, a bare path, the spooler without the printer, and the
+// worker's bounded waits.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -12,6 +13,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/printing/port_worker.h"
 #include "platform/printing/windows_ports.h"
@@ -103,6 +105,58 @@ TEST_F(WindowsPortTest, ABarePathToAnExistingFileIsAppendedTo) {
     EXPECT_EQ(sendAll(*port, "neu"), portStatus::ok);
     EXPECT_EQ(port->finish(), portStatus::ok);
     EXPECT_EQ(contents(path), "altneu");
+}
+
+// A path outside the ANSI code page, as the settings carry it (UTF-8).
+TEST_F(WindowsPortTest, AFileNamedOutsideTheAnsiCodePageIsWritten) {
+    const fs::path path = folder / L"Sitzung \u0141\u00f3d\u017a \u20ac.prn";
+    const std::u8string name = path.u8string();
+    const auto port = makeFilePort(std::string(name.begin(), name.end()));
+    EXPECT_EQ(sendAll(*port, "Bericht"), portStatus::ok);
+    EXPECT_EQ(port->finish(), portStatus::ok);
+    EXPECT_EQ(contents(path), "Bericht");
+}
+
+TEST(WindowsPrinterSettings, TheFolderAFileIsMadeIn) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\a\\b.prn", "C:\\a"}, {"C:\\b.prn", "C:\\"},   {"\\\\srv\\share\\b.prn", "\\\\srv\\share"},
+        {"/tmp/b.prn", "/tmp"},    {"/b.prn", "/"},         {"b.prn", "."},
+        {"C:b.prn", "C:"},         {"a/b\\c.prn", "a/b"},
+    };
+    for (const auto& [path, folder] : cases) EXPECT_EQ(windowsFolderOf(path), folder) << path;
+}
+
+// What the start names, before anything is printed; the printer is one
+// the spooler cannot know, with a name outside the ANSI code page.
+TEST_F(WindowsPortTest, TheSettingsProblemsAtStart) {
+    using Kind = WindowsPrinterSetting::Kind;
+    const std::string here = folder.string();
+    fs::create_directories(folder / "ordner");
+    std::ofstream(folder / "da.prn", std::ios::binary) << "x";
+    struct Case {
+        Kind kind;
+        std::string target;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {Kind::defaultPrinter, "", ""},
+        {Kind::printer, "B\xc3\xbcro \xc5\x81\xc3\xb3""d\xc5\xba", "Windows has no printer B\xc3\xbcro \xc5\x81\xc3\xb3""d\xc5\xba"},
+        {Kind::file, here + "\\neu.prn", ""},
+        {Kind::file, here + "\\da.prn", ""},
+        {Kind::file, here + "\\ordner", "is a folder, not a file"},
+        {Kind::file, here + "\\nirgends\\x.prn", "its folder " + here + "\\nirgends does not exist"},
+        {Kind::file, here + "\\da.prn\\x.prn", "its folder " + here + "\\da.prn does not exist"},
+        {Kind::device, "NUL:", ""},
+        {Kind::device, "LPT9:", "does not exist"},
+        {Kind::device, "\\\\.\\COM99", "does not exist"},
+        {Kind::device, here + "\\da.prn", ""},
+        {Kind::device, here + "\\lp", "does not exist"},
+        {Kind::device, here + "\\ordner", "is a folder, not a printer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        EXPECT_EQ(windowsPrinterSettingProblem({c.kind, c.target}, PortWaits{}), c.problem);
+    }
 }
 
 TEST(SpoolerPort, APrinterThatIsNotThereIsATimeOutNamingIt) {
