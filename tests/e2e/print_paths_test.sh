@@ -10,11 +10,10 @@
 # - a FIFO whose reader takes nothing: SIGHUP while the program waits to
 #   write is its normal end, not an I/O error; left alone, the wait ends
 #   as error 24 after 5 s; the waiting run has not loaded libcups.
-# The Windows build under Wine: the same, but that it does not name the
-# missing path at start, and that a FIFO nobody reads is not tried (Wine
-# opens it without waiting for a reader, and the report goes into the
-# pipe's buffer: Windows has no such files); the window's close button is
-# the end asked for while the program waits to write.
+# The Windows build under Wine: the same, but that a FIFO nobody reads is
+# not tried (Wine opens it without waiting for a reader, and the report
+# goes into the pipe's buffer: Windows has no such files); the window's
+# close button is the end asked for while the program waits to write.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/screen.sh"
 source "$(dirname "$0")/report.sh"
@@ -51,7 +50,7 @@ run_printing_meeting 1
 expect_printer_error 57 "printer $missing: No such file or directory"
 [[ ! -e $missing ]] || fail "the missing device was created"
 # Named at start already, so that it can be mended before the meeting.
-e2e_wine || [[ $(head -1 "$E2E_DIR/stderr") == "taxameter: TAXAMETER_PRINTER=$missing: does not exist; the report cannot be printed there" ]] ||
+[[ $(head -1 "$E2E_DIR/stderr") == "taxameter: TAXAMETER_PRINTER=$missing: does not exist; the report cannot be printed there" ]] ||
     fail "the missing device was not named at start: $(cat "$E2E_DIR/stderr")"
 
 fifo=$E2E_DIR/fifo
