@@ -22,11 +22,15 @@ inline constexpr int planeHeight = 480;
 
 // What the display shows: 640 x 480 palette indices and 16 six-bit EGA
 // colour numbers. `version` changes whenever the picture changes, so a host
-// can tell without comparing pixels.
+// can tell without comparing pixels, and the rows' marks tell where.
 struct FrameView {
     const std::uint8_t* pixels = nullptr;
     const std::uint8_t* palette = nullptr;
     std::uint64_t version = 0;
+    // One mark a row, set when a pixel of the row changed since a present
+    // last took the marks (cleared them), so that a present looks at those
+    // rows only. nullptr: no marks, any row may have changed.
+    std::uint8_t* changedRows = nullptr;
 };
 
 // One key of the keyboard queue: code page 437 character code (0 for an

@@ -86,9 +86,11 @@ void changedColumns(const std::uint8_t* shown, const std::uint8_t* current, int&
 
 }  // namespace
 
-int changedRects(const std::uint8_t* shown, const std::uint8_t* current, PixelRect* rects, int limit) {
+int changedRects(const std::uint8_t* shown, const std::uint8_t* current, PixelRect* rects, int limit,
+                 const std::uint8_t* rows) {
     int count = 0;
     for (int y = 0; y < planeHeight; ++y) {
+        if (rows != nullptr && rows[y] == 0) continue;
         const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * planeWidth;
         int first = 0;
         int end = 0;

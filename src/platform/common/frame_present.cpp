@@ -13,7 +13,7 @@ FrameUpdate frameUpdate(const ShownPicture& shown, const FrameView& frame) {
         update.count = 1;
         update.rects[0] = wholePlane;
     } else {
-        update.count = changedRects(shown.pixels.data(), frame.pixels, update.rects, maxChangedRects);
+        update.count = changedRects(shown.pixels.data(), frame.pixels, update.rects, maxChangedRects, frame.changedRows);
     }
     return update;
 }
@@ -33,6 +33,9 @@ void noteShown(ShownPicture& shown, const FrameView& frame, const FrameUpdate& u
     }
     std::memcpy(shown.palette.data(), frame.palette, shown.palette.size());
     shown.valid = true;
+    // Every row that differed was marked and has gone out: the marks start
+    // afresh from the picture shown.
+    if (frame.changedRows != nullptr) std::memset(frame.changedRows, 0, planeHeight);
 }
 
 }  // namespace taxameter

@@ -31,7 +31,8 @@ struct FrameUpdate {
 };
 
 // The update that brings `shown` to `frame`; none (count 0) when nothing
-// changed.
+// changed. Where the frame has row marks, only the marked rows are
+// compared.
 FrameUpdate frameUpdate(const ShownPicture& shown, const FrameView& frame);
 
 // The palette's 16 colours in the host's pixel format: `map(Rgb)` gives one.
@@ -44,7 +45,8 @@ void paletteColours(const std::uint8_t* palette, std::uint32_t (&colours)[16], c
 void blitUpdate(const FrameUpdate& update, const FrameView& frame, const std::uint32_t (&colours)[16],
                 const Letterbox& box, const PixelTarget& target);
 
-// Once the update has gone out: `shown` is the frame.
+// Once the update has gone out: `shown` is the frame, and the frame's row
+// marks are taken (cleared).
 void noteShown(ShownPicture& shown, const FrameView& frame, const FrameUpdate& update);
 
 }  // namespace taxameter

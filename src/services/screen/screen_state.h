@@ -54,7 +54,13 @@ struct ScreenState {
     // Changes whenever what the display shows changes (a pixel that gets a
     // new index, a palette change); the host presents only then.
     std::uint64_t version = 0;
+    // Rows with a pixel that got a new index since the host's present last
+    // took them (FrameView::changedRows).
+    std::array<std::uint8_t, screenHeight> changedRows{};
 };
+
+// Every row counts as changed (a plane written as a whole).
+inline void markAllRowsChanged(ScreenState& screen) { screen.changedRows.fill(1); }
 
 // The one pixel write of the program: the pixels x1..x2 of row y, already
 // clipped by the caller (0 <= x1 <= x2 < 640, 0 <= y < 480), get `colour`.
@@ -70,6 +76,7 @@ inline void writePixelRun(ScreenState& screen, int y, int x1, int x2, std::uint8
     if (first == end) return;
     std::fill(first, end, colour);
     ++screen.version;
+    screen.changedRows[static_cast<std::size_t>(y)] = 1;
 }
 
 inline void writePixel(ScreenState& screen, int x, int y, std::uint8_t colour) {
@@ -81,8 +88,8 @@ inline std::uint8_t pixelAt(const ScreenState& screen, int x, int y) {
 }
 
 // The picture as the host presents it.
-inline FrameView frameOf(const ScreenState& screen) {
-    return FrameView{screen.pixels.data(), screen.palette.data(), screen.version};
+inline FrameView frameOf(ScreenState& screen) {
+    return FrameView{screen.pixels.data(), screen.palette.data(), screen.version, screen.changedRows.data()};
 }
 
 }  // namespace taxameter

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -42,6 +43,27 @@ TEST(FramePresent, SendsAllFirstThenOnlyTheRunsOfRowsThatChanged) {
     noteShown(shown, frame.view(), update);
     EXPECT_EQ(frameUpdate(shown, frame.view()).count, 0) << "what was sent is what is shown";
     EXPECT_EQ(shown.pixels[400 * planeWidth + 600], 12);
+}
+
+TEST(FramePresent, WithRowMarksComparesOnlyTheMarkedRowsAndTakesTheMarks) {
+    Frame frame;
+    std::array<std::uint8_t, planeHeight> marks{};
+    FrameView view = frame.view();
+    view.changedRows = marks.data();
+    ShownPicture shown;
+    noteShown(shown, view, frameUpdate(shown, view));
+    frame.pixels[100 * planeWidth + 30] = 9;
+    frame.pixels[300 * planeWidth + 7] = 9;
+    marks[300] = 1;  // row 100 unmarked: not looked at
+    marks[200] = 1;  // marked, yet as shown: nothing to send
+    FrameUpdate update = frameUpdate(shown, view);
+    ASSERT_EQ(update.count, 1);
+    EXPECT_EQ(update.rects[0].top, 300);
+    EXPECT_EQ(update.rects[0].bottom, 301);
+    noteShown(shown, view, update);
+    EXPECT_EQ(std::count(marks.begin(), marks.end(), 1), 0) << "the present took the marks";
+    shown.valid = false;
+    EXPECT_TRUE(frameUpdate(shown, view).whole) << "a spoilt copy sends all, marks or none";
 }
 
 TEST(FramePresent, APaletteChangeOrASpoiltCopySendsAll) {
