@@ -26,6 +26,7 @@
 #include "platform/desktop/wait_trace.h"
 #include "platform/desktop/wayland_present.h"
 #include "platform/desktop/window_icon.h"
+#include "platform/desktop/x11_present.h"
 #include "platform/desktop/x11_window.h"
 #include "platform/ega_colour.h"
 #include "platform/posix/descriptor_room.h"
@@ -81,6 +82,10 @@ struct SdlPlatform::Impl {
     // copy (expose, resize, full screen, a new surface) sends all of it.
     ShownPicture shown;
     SDL_Surface* shownSurface = nullptr;
+    // On an X server the picture goes out without waiting for the server;
+    // elsewhere through SDL's window surface.
+    std::unique_ptr<X11Present> x11;
+    long eventMask = 0;  // the window's own events on X11 (x11_window.h)
     int shownWidth = 0;
     int shownHeight = 0;
     // Waiting on the display connection: events are read from it only when
@@ -120,6 +125,8 @@ struct SdlPlatform::Impl {
     void presentIfDue(const FrameView& frame);
     void paint(const FrameView& frame);
     bool paintOnWayland(const FrameView& frame);
+    SDL_Surface* windowPicture();
+    void send(const FrameUpdate& update, const SDL_Surface& surface);
     void setFullscreen(bool on);
     void showCaption();
 };
@@ -277,14 +284,14 @@ void SdlPlatform::Impl::setFullscreen(bool on) {
 void SdlPlatform::Impl::showCaption() {
     if (window == nullptr || !displayLoss().empty()) return;
     const WindowTitle title = windowTitleFor(caption);
-    setWindowNames(window, title.utf8, title.latin1);
+    setWindowNames(window, title.utf8, title.latin1, eventMask);
 }
 
 // The plane through the palette into the window surface, letterboxed: all
 // of it when the window's copy may be spoilt, else the rectangles that
 // changed since the last present.
 void SdlPlatform::Impl::paint(const FrameView& frame) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    SDL_Surface* surface = windowPicture();
     if (surface == nullptr) return;
     const bool resized = surface->w != shownWidth || surface->h != shownHeight;
     if (resized) box = letterboxFor(surface->w, surface->h, settings.fill);
@@ -301,22 +308,42 @@ void SdlPlatform::Impl::paint(const FrameView& frame) {
     blitUpdate(update, frame, colours, box,
                PixelTarget{static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->format->BytesPerPixel});
     SDL_UnlockSurface(surface);
-    if (update.whole) {
-        SDL_UpdateWindowSurface(window);
-    } else {
-        SDL_Rect sent[maxChangedRects];
-        for (int k = 0; k < update.count; ++k) {
-            const PixelRect rect = windowRectOf(box, update.rects[k]);
-            sent[k] = SDL_Rect{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
-        }
-        SDL_UpdateWindowSurfaceRects(window, sent, update.count);
-    }
+    send(update, *surface);
     noteShown(shown, frame, update);
     shownSurface = surface;
     shownWidth = surface->w;
     shownHeight = surface->h;
-    // Presenting waits for the server's answer, and the X library keeps the
-    // events that came with it where the connection no longer shows them.
+}
+
+SDL_Surface* SdlPlatform::Impl::windowPicture() {
+    if (!x11) return SDL_GetWindowSurface(window);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    return x11->surface(width, height);
+}
+
+// The update's rectangles of the picture to the window; all of the
+// window, letterbox included, when the update is whole.
+void SdlPlatform::Impl::send(const FrameUpdate& update, const SDL_Surface& surface) {
+    SDL_Rect sent[maxChangedRects];
+    for (int k = 0; k < update.count; ++k) {
+        const PixelRect rect = windowRectOf(box, update.rects[k]);
+        sent[k] = SDL_Rect{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+    }
+    if (update.whole) sent[0] = SDL_Rect{0, 0, surface.w, surface.h};
+    if (x11) {
+        x11->send(sent, update.count);
+        return;
+    }
+    if (update.whole) {
+        SDL_UpdateWindowSurface(window);
+    } else {
+        SDL_UpdateWindowSurfaceRects(window, sent, update.count);
+    }
+    // SDL's present waits for the server's answer, and the X library keeps
+    // the events that came with it where the connection no longer shows
+    // them.
     readPending = true;
 }
 
@@ -442,6 +469,8 @@ bool SdlPlatform::openGraphics(std::string& whyNot) {
         p.pacer = framePacer(1000000000, mode.refresh_rate);
     }
     watchDisplayConnection(p.window);
+    p.eventMask = ownEventMask(p.window);
+    p.x11 = X11Present::open(p.window);
     p.showCaption();
     p.windowManager = windowManagerRuns(p.window);
     p.fullscreen = false;
@@ -470,9 +499,11 @@ void SdlPlatform::closeGraphics() {
     }
     p.wayland.reset();
     if (!displayLoss().empty()) {
+        p.x11.reset();
         p.window = nullptr;  // gone with its display
         return;
     }
+    p.x11.reset();
     forgetDisplayConnection();
     SDL_StopTextInput();
     SDL_DestroyWindow(p.window);

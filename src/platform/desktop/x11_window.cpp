@@ -58,14 +58,33 @@ bool windowManagerRuns(SDL_Window* window) {
     return supporting != 0 && checkWindowOf(supporting) == supporting;
 }
 
-void setWindowNames(SDL_Window* window, const std::string& utf8, const std::string& latin1) {
-    SDL_SetWindowTitle(window, utf8.c_str());
+long ownEventMask(SDL_Window* window) {
     const X11Window x = x11Of(window);
-    if (x.display == nullptr) return;
+    XWindowAttributes attributes;
+    if (x.display == nullptr || XGetWindowAttributes(x.display, x.window, &attributes) == 0) return 0;
+    return attributes.your_event_mask;
+}
+
+void setWindowNames(SDL_Window* window, const std::string& utf8, const std::string& latin1, long eventMask) {
+    const X11Window x = x11Of(window);
+    if (x.display == nullptr) {
+        SDL_SetWindowTitle(window, utf8.c_str());
+        return;
+    }
+    const bool quiet = (eventMask & PropertyChangeMask) != 0;
+    if (quiet) {
+        XGrabServer(x.display);
+        XSelectInput(x.display, x.window, eventMask & ~PropertyChangeMask);
+    }
+    SDL_SetWindowTitle(window, utf8.c_str());
     setProperty(x, "_NET_WM_NAME", "UTF8_STRING", utf8);
     setProperty(x, "_NET_WM_ICON_NAME", "UTF8_STRING", utf8);
     setProperty(x, "WM_NAME", "STRING", latin1);
     setProperty(x, "WM_ICON_NAME", "STRING", latin1);
+    if (quiet) {
+        XSelectInput(x.display, x.window, eventMask);
+        XUngrabServer(x.display);
+    }
     XFlush(x.display);
 }
 

@@ -13,8 +13,17 @@ namespace taxameter {
 
 bool windowManagerRuns(SDL_Window* window);
 
+// The events the program itself has selected on its X window (0 on any
+// other video system). Asks the server: call once, as the window opens.
+long ownEventMask(SDL_Window* window);
+
 // The title and the icon name, in UTF-8 for the window manager and task
 // bars, and in Latin-1 for X clients that read only the old properties.
-void setWindowNames(SDL_Window* window, const std::string& utf8, const std::string& latin1);
+// The title changes every second while metering; the program's own notice
+// of each property change would wake it once more each time, so while the
+// names are set `eventMask` (ownEventMask) is selected without property
+// changes, the server held meanwhile so that no other client's change of a
+// property goes unseen.
+void setWindowNames(SDL_Window* window, const std::string& utf8, const std::string& latin1, long eventMask);
 
 }  // namespace taxameter
