@@ -25,15 +25,16 @@ pause_and_read() {
     AT=$(seconds_of "${SHOWN% *}")
 }
 
-# Metering, the window sleeps until its clock's text changes and wakes about
-# once a second for it (and once more to present the new digits); a pause
+# Metering, the window sleeps until its clock's text changes and wakes once
+# a second for it (presenting the new digits waits for nothing); a pause
 # has nothing to show until a key comes and does not wake at all. Under Wine
 # each wake is a few round trips to wineserver and the X server, each a
 # sleep of its own: about 20 a second.
 woke=$(wakes_over 2)
-most=10
-if e2e_wine; then most=80; fi
-((woke >= 2 && woke <= most)) || fail "metering, the program woke $woke times in 2 s"
+least=1
+most=3
+if e2e_wine; then least=2; most=80; fi
+((woke >= least && woke <= most)) || fail "metering, the program woke $woke times in 2 s"
 pause_and_read
 woke=$(wakes_over 2)
 ((woke <= 1)) || fail "paused, the program woke $woke times in 2 s"
