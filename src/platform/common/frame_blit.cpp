@@ -78,9 +78,19 @@ void changedColumns(const std::uint8_t* shown, const std::uint8_t* current, int&
         first = end = 0;
         return;
     }
+    // Eight pixels at a time up to the first and the last that differ (a
+    // row is a whole number of eights), then pixel by pixel.
+    static_assert(planeWidth % 8 == 0);
+    const auto eight = [](const std::uint8_t* at) {
+        std::uint64_t bytes = 0;
+        std::memcpy(&bytes, at, sizeof bytes);
+        return bytes;
+    };
     first = 0;
+    while (eight(shown + first) == eight(current + first)) first += 8;
     while (shown[first] == current[first]) ++first;
     end = planeWidth;
+    while (eight(shown + end - 8) == eight(current + end - 8)) end -= 8;
     while (shown[end - 1] == current[end - 1]) --end;
 }
 

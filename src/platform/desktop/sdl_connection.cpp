@@ -57,4 +57,10 @@ bool eventsAlreadyRead(const DisplayConnection& connection) {
     return false;
 }
 
+void flushDisplayOutput(const DisplayConnection& connection) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (connection.kind == DisplayConnection::Kind::x11) XFlush(static_cast<Display*>(connection.display));
+#endif
+}
+
 }  // namespace taxameter

@@ -21,6 +21,10 @@ DisplayConnection displayConnectionOf(SDL_Window* window);
 // nothing.
 bool eventsAlreadyRead(const DisplayConnection& connection);
 
+// Sends what the X11 library holds back of the requests made (nothing when
+// it holds none), so that nothing waits while the program sleeps.
+void flushDisplayOutput(const DisplayConnection& connection);
+
 // A function of a library that SDL has loaded already (nullptr when it has
 // not); nothing is loaded here. The Wayland client library is SDL's to
 // load; libX11 is linked anyway.

@@ -244,6 +244,7 @@ void SdlPlatform::Impl::sleepFor(const FrameView& frame, WaitKind kind) {
                                          frame.version != presentedVersion);
         if (step.clockChanged) noteClockChange(activity);
         if (step.over) break;
+        flushDisplayOutput(connection);
         const InputReady ready = waitForInput(connection.descriptor, step.timeout, step.alarm);
         lookedFrame = monotonicNanoseconds() / pacer.frameTicks;
         if (ready.wokenUp) return;
@@ -287,7 +288,7 @@ void SdlPlatform::Impl::showCaption() {
     setWindowNames(window, title.utf8, title.latin1, eventMask);
 }
 
-// The plane through the palette into the window surface, letterboxed: all
+// The plane through the palette into the window's picture, letterboxed: all
 // of it when the window's copy may be spoilt, else the rectangles that
 // changed since the last present.
 void SdlPlatform::Impl::paint(const FrameView& frame) {

@@ -71,12 +71,14 @@ void setWindowNames(SDL_Window* window, const std::string& utf8, const std::stri
         SDL_SetWindowTitle(window, utf8.c_str());
         return;
     }
+    // SDL would set two of these names, through Xlib's conversions of the
+    // locale, which cost more than the rest of the second's title change:
+    // on X11 all four are set here alone.
     const bool quiet = (eventMask & PropertyChangeMask) != 0;
     if (quiet) {
         XGrabServer(x.display);
         XSelectInput(x.display, x.window, eventMask & ~PropertyChangeMask);
     }
-    SDL_SetWindowTitle(window, utf8.c_str());
     setProperty(x, "_NET_WM_NAME", "UTF8_STRING", utf8);
     setProperty(x, "_NET_WM_ICON_NAME", "UTF8_STRING", utf8);
     setProperty(x, "WM_NAME", "STRING", latin1);
@@ -85,7 +87,6 @@ void setWindowNames(SDL_Window* window, const std::string& utf8, const std::stri
         XSelectInput(x.display, x.window, eventMask);
         XUngrabServer(x.display);
     }
-    XFlush(x.display);
 }
 
 }  // namespace taxameter

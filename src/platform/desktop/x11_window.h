@@ -23,7 +23,8 @@ long ownEventMask(SDL_Window* window);
 // of each property change would wake it once more each time, so while the
 // names are set `eventMask` (ownEventMask) is selected without property
 // changes, the server held meanwhile so that no other client's change of a
-// property goes unseen.
+// property goes unseen. The requests are not flushed: they go out with the
+// next present, or before the program next sleeps (flushDisplayOutput).
 void setWindowNames(SDL_Window* window, const std::string& utf8, const std::string& latin1, long eventMask);
 
 }  // namespace taxameter
