@@ -130,6 +130,15 @@ void store(std::uint8_t* pixel, std::uint32_t colour, int bytesPerPixel) {
     }
 }
 
+// A window row of the picture that shows what the row above it shows, from
+// column `left` to `right`, is a copy of that row: a plane row covers
+// several window rows when scaled up.
+void copyRowAbove(const PixelTarget& target, int y, int left, int right) {
+    std::uint8_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch +
+                        static_cast<std::ptrdiff_t>(left) * target.bytesPerPixel;
+    std::memcpy(row, row - target.pitch, static_cast<std::size_t>(right - left) * static_cast<std::size_t>(target.bytesPerPixel));
+}
+
 // The window pixels of `rect` through the taps. Only a straddling pixel
 // mixes: most take one plane pixel as it is.
 void blitSharp(const std::uint8_t* plane, const std::uint32_t (&colours)[16], const Letterbox& box,
@@ -140,6 +149,13 @@ void blitSharp(const std::uint8_t* plane, const std::uint32_t (&colours)[16], co
     const bool mixes = bytesPerPixel >= 3;
     for (int y = window.top; y < window.bottom; ++y) {
         const ScaleTap& rowTap = box.rows[static_cast<std::size_t>(y - box.top)];
+        if (y > window.top && rowTap.next == 0) {
+            const ScaleTap& above = box.rows[static_cast<std::size_t>(y - 1 - box.top)];
+            if (above.next == 0 && above.first == rowTap.first) {
+                copyRowAbove(target, y, window.left, window.right);
+                continue;
+            }
+        }
         const std::uint8_t* upper = plane + static_cast<std::ptrdiff_t>(rowTap.first) * planeWidth;
         const std::uint8_t* lower = rowTap.next > 0 && mixes ? upper + planeWidth : nullptr;
         std::uint8_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
@@ -168,6 +184,10 @@ void blitRect(const std::uint8_t* plane, const std::uint32_t (&colours)[16], con
     const PixelRect window = windowRectOf(box, rect);
     const int bytesPerPixel = target.bytesPerPixel;
     for (int y = window.top - box.top; y < window.bottom - box.top; ++y) {
+        if (y > window.top - box.top && y % box.scale != 0) {
+            copyRowAbove(target, box.top + y, window.left, window.right);
+            continue;
+        }
         std::uint8_t* row = target.pixels + static_cast<std::ptrdiff_t>(box.top + y) * target.pitch +
                             static_cast<std::ptrdiff_t>(box.left) * bytesPerPixel;
         const std::uint8_t* source = plane + static_cast<std::ptrdiff_t>(y / box.scale) * planeWidth;
