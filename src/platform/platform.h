@@ -22,15 +22,15 @@ inline constexpr int planeHeight = 480;
 
 // What the display shows: 640 x 480 palette indices and 16 six-bit EGA
 // colour numbers. `version` changes whenever the picture changes, so a host
-// can tell without comparing pixels, and the rows' marks tell where.
+// can tell without comparing pixels, and the rows' versions tell where.
 struct FrameView {
     const std::uint8_t* pixels = nullptr;
     const std::uint8_t* palette = nullptr;
     std::uint64_t version = 0;
-    // One mark a row, set when a pixel of the row changed since a present
-    // last took the marks (cleared them), so that a present looks at those
-    // rows only. nullptr: no marks, any row may have changed.
-    std::uint8_t* changedRows = nullptr;
+    // For each row, the version at which a pixel of it last changed, so
+    // that a host holding the picture of some version compares only the
+    // rows changed since. nullptr: not known, any row may have changed.
+    const std::uint64_t* rowVersions = nullptr;
 };
 
 // One key of the keyboard queue: code page 437 character code (0 for an

@@ -97,10 +97,10 @@ void changedColumns(const std::uint8_t* shown, const std::uint8_t* current, int&
 }  // namespace
 
 int changedRects(const std::uint8_t* shown, const std::uint8_t* current, PixelRect* rects, int limit,
-                 const std::uint8_t* rows) {
+                 const std::uint64_t* rowVersions, std::uint64_t shownVersion) {
     int count = 0;
     for (int y = 0; y < planeHeight; ++y) {
-        if (rows != nullptr && rows[y] == 0) continue;
+        if (rowVersions != nullptr && rowVersions[y] <= shownVersion) continue;
         const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * planeWidth;
         int first = 0;
         int end = 0;

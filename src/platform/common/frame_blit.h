@@ -70,10 +70,12 @@ PixelRect windowRectOf(const Letterbox& box, const PixelRect& rect);
 // rows as wide as the changes in it: the meter's clock and amount change
 // far apart, and one band from the first to the last would send most of
 // the picture. Runs fewer than `joinGap` unchanged rows apart are one, and
-// the last takes in what does not fit. With `rows` (one mark a row), only
-// the marked rows are compared: the others are known to be alike.
+// the last takes in what does not fit. With `rowVersions` (the version at
+// which each row of `current` last changed), only the rows changed after
+// version `shownVersion`, that of `shown`, are compared: the others are
+// known to be alike.
 int changedRects(const std::uint8_t* shown, const std::uint8_t* current, PixelRect* rects, int limit,
-                 const std::uint8_t* rows = nullptr);
+                 const std::uint64_t* rowVersions = nullptr, std::uint64_t shownVersion = 0);
 inline constexpr int joinGap = 16;
 
 }  // namespace taxameter

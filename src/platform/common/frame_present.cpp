@@ -13,7 +13,8 @@ FrameUpdate frameUpdate(const ShownPicture& shown, const FrameView& frame) {
         update.count = 1;
         update.rects[0] = wholePlane;
     } else {
-        update.count = changedRects(shown.pixels.data(), frame.pixels, update.rects, maxChangedRects, frame.changedRows);
+        update.count = changedRects(shown.pixels.data(), frame.pixels, update.rects, maxChangedRects,
+                                    frame.rowVersions, shown.version);
     }
     return update;
 }
@@ -33,9 +34,7 @@ void noteShown(ShownPicture& shown, const FrameView& frame, const FrameUpdate& u
     }
     std::memcpy(shown.palette.data(), frame.palette, shown.palette.size());
     shown.valid = true;
-    // Every row that differed was marked and has gone out: the marks start
-    // afresh from the picture shown.
-    if (frame.changedRows != nullptr) std::memset(frame.changedRows, 0, planeHeight);
+    shown.version = frame.version;
 }
 
 }  // namespace taxameter

@@ -21,6 +21,9 @@ struct ShownPicture {
     std::array<std::uint8_t, planeWidth * planeHeight> pixels{};
     std::array<std::uint8_t, 16> palette{};
     bool valid = false;  // false until the first present, and once spoilt
+    // The frame's version it shows: a row changed at a later version may
+    // differ, no other.
+    std::uint64_t version = 0;
 };
 
 // What one present sends: plane rectangles, all of the plane when `whole`.
@@ -31,8 +34,8 @@ struct FrameUpdate {
 };
 
 // The update that brings `shown` to `frame`; none (count 0) when nothing
-// changed. Where the frame has row marks, only the marked rows are
-// compared.
+// changed. Where the frame has row versions, only the rows changed since
+// the version shown are compared.
 FrameUpdate frameUpdate(const ShownPicture& shown, const FrameView& frame);
 
 // The palette's 16 colours in the host's pixel format: `map(Rgb)` gives one.
@@ -45,8 +48,7 @@ void paletteColours(const std::uint8_t* palette, std::uint32_t (&colours)[16], c
 void blitUpdate(const FrameUpdate& update, const FrameView& frame, const std::uint32_t (&colours)[16],
                 const Letterbox& box, const PixelTarget& target);
 
-// Once the update has gone out: `shown` is the frame, and the frame's row
-// marks are taken (cleared).
+// Once the update has gone out: `shown` is the frame, at its version.
 void noteShown(ShownPicture& shown, const FrameView& frame, const FrameUpdate& update);
 
 }  // namespace taxameter

@@ -163,13 +163,13 @@ void selectScreenMode(Console console, int mode) {
             screen.mode = ScreenMode::graphics640x480;
             screen.graphicsUsed = true;
             screen.pixels.fill(0);
-            markAllRowsChanged(screen);
             screen.palette = defaultPalette;
             screen.border = 0;
             screen.cursorRow = 1;
             screen.cursorColumn = 1;
             screen.wrapPending = false;
             ++screen.version;
+            noteRowsChanged(screen, 0, screenHeight);
         }
         screen.textColour = screen.lineColour = screen.drawColour = 15;
         screen.penX = 320;
@@ -274,7 +274,7 @@ void scrollRegion(ScreenState& screen) {
     const std::size_t rowBytes = static_cast<std::size_t>(screenWidth) * cellHeight;
     std::memmove(plane, plane + rowBytes, rowBytes * (lastScrollingRow - 1));
     ++screen.version;
-    std::fill_n(screen.changedRows.begin(), (lastScrollingRow - 1) * cellHeight, std::uint8_t{1});
+    noteRowsChanged(screen, 0, (lastScrollingRow - 1) * cellHeight);
     const int firstY = (lastScrollingRow - 1) * cellHeight;
     for (int y = firstY; y < firstY + cellHeight; ++y) writePixelRun(screen, y, 0, screenWidth - 1, 0);
 }

@@ -54,13 +54,15 @@ struct ScreenState {
     // Changes whenever what the display shows changes (a pixel that gets a
     // new index, a palette change); the host presents only then.
     std::uint64_t version = 0;
-    // Rows with a pixel that got a new index since the host's present last
-    // took them (FrameView::changedRows).
-    std::array<std::uint8_t, screenHeight> changedRows{};
+    // For each row, the version at which a pixel of it last got a new index
+    // (FrameView::rowVersions).
+    std::array<std::uint64_t, screenHeight> rowVersions{};
 };
 
-// Every row counts as changed (a plane written as a whole).
-inline void markAllRowsChanged(ScreenState& screen) { screen.changedRows.fill(1); }
+// Rows first to last (exclusive) changed in the version the screen is at.
+inline void noteRowsChanged(ScreenState& screen, int first, int last) {
+    std::fill(screen.rowVersions.begin() + first, screen.rowVersions.begin() + last, screen.version);
+}
 
 // The one pixel write of the program: the pixels x1..x2 of row y, already
 // clipped by the caller (0 <= x1 <= x2 < 640, 0 <= y < 480), get `colour`.
@@ -75,8 +77,7 @@ inline void writePixelRun(ScreenState& screen, int y, int x1, int x2, std::uint8
     while (first != end && *first == colour) ++first;
     if (first == end) return;
     std::fill(first, end, colour);
-    ++screen.version;
-    screen.changedRows[static_cast<std::size_t>(y)] = 1;
+    screen.rowVersions[static_cast<std::size_t>(y)] = ++screen.version;
 }
 
 inline void writePixel(ScreenState& screen, int x, int y, std::uint8_t colour) {
@@ -88,8 +89,8 @@ inline std::uint8_t pixelAt(const ScreenState& screen, int x, int y) {
 }
 
 // The picture as the host presents it.
-inline FrameView frameOf(ScreenState& screen) {
-    return FrameView{screen.pixels.data(), screen.palette.data(), screen.version, screen.changedRows.data()};
+inline FrameView frameOf(const ScreenState& screen) {
+    return FrameView{screen.pixels.data(), screen.palette.data(), screen.version, screen.rowVersions.data()};
 }
 
 }  // namespace taxameter

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -45,25 +44,39 @@ TEST(FramePresent, SendsAllFirstThenOnlyTheRunsOfRowsThatChanged) {
     EXPECT_EQ(shown.pixels[400 * planeWidth + 600], 12);
 }
 
-TEST(FramePresent, WithRowMarksComparesOnlyTheMarkedRowsAndTakesTheMarks) {
+// Two pictures shown by turns (a double buffer): each compares the rows
+// changed since its own version, so the older one also gets what changed
+// before the newer one's present.
+TEST(FramePresent, WithRowVersionsComparesOnlyTheRowsChangedSinceTheVersionShown) {
     Frame frame;
-    std::array<std::uint8_t, planeHeight> marks{};
+    std::array<std::uint64_t, planeHeight> rowVersions{};
     FrameView view = frame.view();
-    view.changedRows = marks.data();
-    ShownPicture shown;
-    noteShown(shown, view, frameUpdate(shown, view));
-    frame.pixels[100 * planeWidth + 30] = 9;
-    frame.pixels[300 * planeWidth + 7] = 9;
-    marks[300] = 1;  // row 100 unmarked: not looked at
-    marks[200] = 1;  // marked, yet as shown: nothing to send
-    FrameUpdate update = frameUpdate(shown, view);
+    view.rowVersions = rowVersions.data();
+    const auto change = [&](int x, int y) {
+        frame.pixels[static_cast<std::size_t>(y * planeWidth + x)] ^= 1;
+        rowVersions[static_cast<std::size_t>(y)] = ++view.version;
+    };
+    ShownPicture front;
+    ShownPicture back;
+    noteShown(front, view, frameUpdate(front, view));
+    noteShown(back, view, frameUpdate(back, view));
+    change(30, 100);
+    FrameUpdate update = frameUpdate(front, view);
+    ASSERT_EQ(update.count, 1);
+    noteShown(front, view, update);
+    change(7, 300);
+    frame.pixels[200 * planeWidth + 5] ^= 1;  // a change the versions do not name: not looked for
+    update = frameUpdate(back, view);
+    ASSERT_EQ(update.count, 2) << "both changes since the back picture's version";
+    EXPECT_EQ(update.rects[0].top, 100);
+    EXPECT_EQ(update.rects[1].top, 300);
+    noteShown(back, view, update);
+    update = frameUpdate(front, view);
     ASSERT_EQ(update.count, 1);
     EXPECT_EQ(update.rects[0].top, 300);
-    EXPECT_EQ(update.rects[0].bottom, 301);
-    noteShown(shown, view, update);
-    EXPECT_EQ(std::count(marks.begin(), marks.end(), 1), 0) << "the present took the marks";
-    shown.valid = false;
-    EXPECT_TRUE(frameUpdate(shown, view).whole) << "a spoilt copy sends all, marks or none";
+    EXPECT_EQ(frameUpdate(back, view).count, 0) << "nothing changed since the back picture's present";
+    front.valid = false;
+    EXPECT_TRUE(frameUpdate(front, view).whole) << "a spoilt copy sends all, versions or none";
 }
 
 TEST(FramePresent, APaletteChangeOrASpoiltCopySendsAll) {

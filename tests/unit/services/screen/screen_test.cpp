@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "platform/headless/headless.h"
@@ -74,37 +76,39 @@ TEST_F(Screen, AnEmptyTextChangesNothing) {
     EXPECT_EQ(services.screen.version, version);
 }
 
-// The host's present compares only the rows marked as changed: every row
-// that differs from the picture when the marks were last taken must be
-// marked, and a repaint of what is there marks nothing.
-TEST_F(Screen, MarksEveryRowWhosePixelsChangedAndNoOther) {
+// A host's present compares only the rows changed after the version it
+// shows: every row that differs from the picture of that version must have
+// a later version, and a repaint of what is there gives none.
+TEST_F(Screen, EveryRowWhosePixelsChangedHasTheVersionOfItsChange) {
     printAt(3, 10, "12,50 DM");
     ScreenState& s = services.screen;
-    const auto take = [&s] {
-        const auto before = s.pixels;
-        s.changedRows.fill(0);
-        return before;
+    struct Picture {
+        std::array<std::uint8_t, screenWidth * screenHeight> pixels;
+        std::uint64_t version;
     };
-    // Every row that differs is marked; with `exact`, no other.
-    const auto expectMarksCover = [&s](const auto& before, const char* what, bool exact = false) {
+    const auto take = [&s] { return Picture{s.pixels, s.version}; };
+    // Every row that differs is later; with `exact`, no other.
+    const auto expectVersionsCover = [&s](const Picture& before, const char* what, bool exact = false) {
         for (int y = 0; y < screenHeight; ++y) {
-            const bool differs = !std::equal(before.begin() + y * screenWidth, before.begin() + (y + 1) * screenWidth,
-                                             s.pixels.begin() + y * screenWidth);
-            const bool marked = s.changedRows[static_cast<std::size_t>(y)] != 0;
-            if (differs || exact) EXPECT_EQ(marked, differs) << what << ": row " << y;
+            const bool differs = !std::equal(before.pixels.begin() + y * screenWidth,
+                                             before.pixels.begin() + (y + 1) * screenWidth, s.pixels.begin() + y * screenWidth);
+            const bool later = s.rowVersions[static_cast<std::size_t>(y)] > before.version;
+            if (differs || exact) {
+                EXPECT_EQ(later, differs) << what << ": row " << y;
+            }
         }
     };
     auto before = take();
     printAt(3, 10, "12,50 DM");
-    EXPECT_EQ(std::count(s.changedRows.begin(), s.changedRows.end(), 1), 0) << "the same text over itself";
+    expectVersionsCover(before, "the same text over itself", true);
     printAt(3, 10, "12,51 DM");
-    expectMarksCover(before, "a digit", true);
+    expectVersionsCover(before, "a digit", true);
     before = take();
     printAt(29, 75, "abcdefgh");  // scrolls the region
-    expectMarksCover(before, "a scroll");
+    expectVersionsCover(before, "a scroll");
     before = take();
     clearScreen(s);
-    expectMarksCover(before, "a clear");
+    expectVersionsCover(before, "a clear");
 }
 
 TEST_F(Screen, ATextEndingInColumn80OfRow29DefersTheScrollToTheNextCharacter) {
