@@ -499,12 +499,11 @@ void SdlPlatform::closeGraphics() {
         p.readConnection();
     }
     p.wayland.reset();
+    p.x11.reset();
     if (!displayLoss().empty()) {
-        p.x11.reset();
         p.window = nullptr;  // gone with its display
         return;
     }
-    p.x11.reset();
     forgetDisplayConnection();
     SDL_StopTextInput();
     SDL_DestroyWindow(p.window);
