@@ -2,8 +2,11 @@
 // The two seven-segment read-outs: the clock in the status panel and the
 // amount inside the amount box. Both are redrawn completely on every pass,
 // each segment once in its final colour and never cleared first, so a digit
-// changes without flicker; a pass that would only paint what is there
-// already (the same digits on an unchanged screen) leaves the pixels alone.
+// changes without flicker. Where the read-out's rows have not changed since
+// it was drawn, a pass paints only what would come out differently: nothing
+// for the same digits, else the digits that changed and the last one (with
+// the amount's labels after it), whose drawing leaves the pen, colours and
+// cursor as the whole read-out's does.
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -49,13 +52,18 @@ constexpr std::array<Segment, 7> segmentsInDrawingOrder = {{
 // painted in colour 0, whatever the background shows.
 constexpr int unlitColour = 144;
 
+// A read-out's digits stand `step` apart from (x0, y0); its drawing, labels
+// included, touches only the rows firstRow to lastRow.
 struct ReadOut {
     int x0, y0;
     int step;
     int lit;
+    int firstRow, lastRow;
 };
-constexpr ReadOut clockReadOut{355, 435, 28, 15};
-constexpr ReadOut amountReadOut{125, 164, 38, 14};
+constexpr int digitCellHeight = 23;
+constexpr ReadOut clockReadOut{355, 435, 28, 15, 435, 435 + digitCellHeight - 1};
+// The labels stand in text row 12, pixel rows 176 to 191.
+constexpr ReadOut amountReadOut{125, 164, 38, 14, 164, 191};
 
 // Which character of the time of day each clock position shows; 0 for the
 // blank positions where the colons would be.
@@ -159,18 +167,34 @@ void copyWhatDrawingLeaves(const From& from, To& to) {
     to.wrapPending = from.wrapPending;
 }
 
-// True when drawing `digits` would write only what the screen shows: the
-// same digits as last time, and no change to the screen since. Then the
-// drawing's other effects are put back as it left them.
-bool unchangedSinceDrawn(Meter& meter, const ReadOutMemory& memory, const Text& digits) {
+// How much of a read-out a pass must paint to leave what drawing all of it
+// would.
+enum class Repaint { none, changedDigits, all };
+
+// `none` when drawing `digits` would write only what the screen shows (the
+// same digits as last time, and no change to the read-out's rows since);
+// then the drawing's other effects are put back as it left them.
+// `changedDigits` when only other digits are to be shown there.
+Repaint repaintNeeded(Meter& meter, const ReadOut& readOut, const ReadOutMemory& memory, const Text& digits) {
     ScreenState& screen = meter.services.screen;
-    if (!memory.drawn || screen.mode != ScreenMode::graphics640x480 || screen.version != memory.screenVersion ||
-        digits != memory.digits) {
-        return false;
+    if (!memory.drawn || screen.mode != ScreenMode::graphics640x480 ||
+        rowsVersion(screen, readOut.firstRow, readOut.lastRow) > memory.screenVersion ||
+        digits.size() != memory.digits.size()) {
+        return Repaint::all;
     }
+    if (digits != memory.digits) return Repaint::changedDigits;
     copyWhatDrawingLeaves(memory, screen);
     meter.lastCall = memory.lastCall;
-    return true;
+    return Repaint::none;
+}
+
+// Whether a pass paints position `k` of `count`, whose character is
+// `character` of the read-out's text: every one for `all`; for
+// `changedDigits` those whose character changed, and the last.
+bool paints(Repaint repaint, const ReadOutMemory& memory, const Text& digits, std::size_t k, std::size_t count,
+            std::size_t character) {
+    if (repaint == Repaint::all || k + 1 == count) return true;
+    return character != 0 && digits[character - 1] != memory.digits[character - 1];
 }
 
 void rememberDrawn(Meter& meter, ReadOutMemory& memory, const Text& digits) {
@@ -186,11 +210,15 @@ void rememberDrawn(Meter& meter, ReadOutMemory& memory, const Text& digits) {
 void drawClockReadOut(Meter& meter) {
     const Text clock = timeOfDayText(meter);
     ReadOutMemory& memory = meter.readOuts.clock;
-    if (unchangedSinceDrawn(meter, memory, clock)) return;
+    const Repaint repaint = repaintNeeded(meter, clockReadOut, memory, clock);
+    if (repaint == Repaint::none) return;
     int x0 = clockReadOut.x0;
-    for (const std::size_t character : clockCharacters) {
-        const float value = character == 0 ? static_cast<float>(blankDigit) : characterValue(clock, character);
-        drawDigit(meter, clockReadOut, x0, value);
+    for (std::size_t k = 0; k < clockCharacters.size(); ++k) {
+        const std::size_t character = clockCharacters[k];
+        if (paints(repaint, memory, clock, k, clockCharacters.size(), character)) {
+            const float value = character == 0 ? static_cast<float>(blankDigit) : characterValue(clock, character);
+            drawDigit(meter, clockReadOut, x0, value);
+        }
         x0 += clockReadOut.step;
     }
     rememberDrawn(meter, memory, clock);
@@ -214,7 +242,8 @@ void drawAmountReadOut(Meter& meter) {
     amountDigits = std::move(shown);
     if (changed) showAmountInCaption(meter);
     ReadOutMemory& memory = meter.readOuts.amount;
-    if (unchangedSinceDrawn(meter, memory, amountDigits)) {
+    const Repaint repaint = repaintNeeded(meter, amountReadOut, memory, amountDigits);
+    if (repaint == Repaint::none) {
         // The labels' text output makes the break check; it still happens.
         checkBreak(meter.services);
         return;
@@ -222,11 +251,15 @@ void drawAmountReadOut(Meter& meter) {
     std::array<float, amountPositions> values{};
     for (std::size_t k = 0; k < amountPositions; ++k) values[k] = characterValue(amountDigits, k + 1);
     int x0 = amountReadOut.x0;
-    for (const float value : values) {
-        drawDigit(meter, amountReadOut, x0, value);
+    for (std::size_t k = 0; k < amountPositions; ++k) {
+        const bool last = k + 1 == amountPositions;
+        if (paints(repaint, memory, amountDigits, k, amountPositions, k + 1)) {
+            drawDigit(meter, amountReadOut, x0, values[k]);
+        }
         // Writing the labels after every digit looks the same as writing
-        // them once; the order is kept as it is.
-        writeAmountLabels(meter);
+        // them once (they share no pixel with a digit); the order is kept
+        // as it is where the whole read-out is drawn.
+        if (repaint == Repaint::all || last) writeAmountLabels(meter);
         x0 += amountReadOut.step;
     }
     rememberDrawn(meter, memory, amountDigits);

@@ -84,6 +84,13 @@ inline void writePixel(ScreenState& screen, int x, int y, std::uint8_t colour) {
     writePixelRun(screen, y, x, x, colour);
 }
 
+// The latest version at which a pixel of rows first to last (inclusive) got
+// a new index: a drawing that noted the version after it was made still
+// shows there, pixel for pixel, while this is no later.
+inline std::uint64_t rowsVersion(const ScreenState& screen, int first, int last) {
+    return *std::max_element(screen.rowVersions.begin() + first, screen.rowVersions.begin() + last + 1);
+}
+
 inline std::uint8_t pixelAt(const ScreenState& screen, int x, int y) {
     return screen.pixels[static_cast<std::size_t>(y) * screenWidth + static_cast<std::size_t>(x)];
 }

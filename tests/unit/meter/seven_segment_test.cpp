@@ -140,6 +140,48 @@ TEST(AmountReadOut, WritesDmAndTheCommaInYellow) {
     EXPECT_EQ(screen.cursorColumn, 1);
 }
 
+// A read-out whose digits change paints only the changed ones, unless its
+// rows were written since it was drawn: then all of it, so that a pixel
+// spoilt in an unchanged digit comes back.
+TEST(ReadOuts, RepaintWhatWasWrittenOverSinceTheyWereDrawn) {
+    struct Case {
+        const char* name;
+        int spoiltX, spoiltY;  // in the first digit's upper left segment
+        bool spoil;
+    };
+    const std::vector<Case> cases = {
+        {"clock, untouched", 355, 435, false},
+        {"clock, spoilt", 355, 435, true},
+        {"amount, untouched", 125, 164, false},
+        {"amount, spoilt", 125, 164, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReadOutRun r({9, 0, 0, 0}, seconds(1));
+        ScreenState& screen = r.run.services.screen;
+        r.meter.state.totalText = " 7.5";
+        drawClockReadOut(r.meter);
+        drawAmountReadOut(r.meter);
+        if (c.spoil) writePixel(screen, c.spoiltX, c.spoiltY, 3);
+        const std::uint64_t before = screen.version;
+        pollKey(r.run.services);  // a second later
+        r.meter.state.totalText = " 7.51";
+        drawClockReadOut(r.meter);
+        drawAmountReadOut(r.meter);
+        ASSERT_EQ(clockShown(screen), "09 00 01");
+        ASSERT_EQ(amountShown(screen), "0007,51");
+        EXPECT_NE(screen.version, before);
+        const ScreenState partly = screen;
+        r.meter.readOuts.clock.drawn = r.meter.readOuts.amount.drawn = false;
+        drawClockReadOut(r.meter);
+        drawAmountReadOut(r.meter);
+        EXPECT_TRUE(screen.pixels == partly.pixels);
+        EXPECT_EQ(screen.version, partly.version);
+        EXPECT_EQ(screen.lineColour, partly.lineColour);
+        EXPECT_EQ(screen.penX, partly.penX);
+    }
+}
+
 TEST(ReadOuts, APassWithinTheSameSecondLeavesThePictureUnchanged) {
     // A clock that stands still: every pass falls into the same second.
     WholeRun run({9, 0, 0, 0}, 0);
