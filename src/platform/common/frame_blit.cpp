@@ -197,6 +197,10 @@ void blitRect(const std::uint8_t* plane, const std::uint32_t (&colours)[16], con
         const int end = window.right - box.left;
         int x = window.left - box.left;
         source += x / box.scale;
+        if (bytesPerPixel == 4 && box.scale == 1) {
+            for (; x < end; ++x, ++source) store(row + static_cast<std::ptrdiff_t>(x) * 4, colours[*source & 15], 4);
+            continue;
+        }
         for (int repeat = x % box.scale; x < end; ++source, repeat = 0) {
             const std::uint32_t colour = colours[*source & 15];
             for (; repeat < box.scale && x < end; ++repeat, ++x) {

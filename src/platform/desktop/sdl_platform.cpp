@@ -41,6 +41,8 @@ namespace taxameter {
 namespace {
 
 constexpr int defaultRefreshHz = 60;
+// SDL is asked for events at least this often, for its own upkeep.
+constexpr std::uint64_t upkeepNanoseconds = 10000000000;
 // Descriptors the window needs at the least (measured with X11: fewer free
 // and SDL finds no display), and the one that keeps standard error while it
 // is quiet.
@@ -90,11 +92,11 @@ struct SdlPlatform::Impl {
     int shownHeight = 0;
     // Waiting on the display connection: events are read from it only when
     // it has data, when the X library may hold some it read while
-    // presenting, and once a second (SDL's own upkeep, such as keeping the
-    // screen saver off).
+    // presenting, and every ten seconds (SDL's own upkeep: it keeps the
+    // screen saver off by resetting it every 30 s).
     DisplayConnection connection;
     bool readPending = false;
-    std::uint64_t readSecond = 0;
+    std::uint64_t readPeriod = 0;  // the ten seconds of the monotonic clock of the last read
     // The frame of the grid in which the connection was last looked at: a
     // pass looks once, as its wait ends; a look between passes would find
     // what the next wait finds at once anyway.
@@ -178,7 +180,7 @@ void SdlPlatform::Impl::readConnection() {
     SDL_PumpEvents();
     dispatchTaken();
     readPending = false;
-    readSecond = monotonicNanoseconds() / 1000000000;
+    readPeriod = monotonicNanoseconds() / upkeepNanoseconds;
 }
 
 // Takes what has arrived without waiting, looking at the connection at
@@ -252,9 +254,9 @@ void SdlPlatform::Impl::sleepFor(const FrameView& frame, WaitKind kind) {
         presentIfDue(frame);
     }
     // Wayland repeats held keys in SDL itself, so SDL is asked at every
-    // wake there; elsewhere once a second is enough for its upkeep.
+    // wake there; elsewhere every ten seconds is enough for its upkeep.
     if (connection.kind == DisplayConnection::Kind::wayland ||
-        monotonicNanoseconds() / 1000000000 != readSecond) {
+        monotonicNanoseconds() / upkeepNanoseconds != readPeriod) {
         readConnection();
     }
 }

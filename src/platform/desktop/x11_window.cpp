@@ -23,11 +23,30 @@ X11Window x11Of(SDL_Window* window) {
     return {info.info.x11.display, info.info.x11.window};
 }
 
-void setProperty(const X11Window& x, const char* name, const char* type, const std::string& value) {
-    const Atom property = XInternAtom(x.display, name, False);
-    const Atom kind = XInternAtom(x.display, type, False);
+void setProperty(const X11Window& x, Atom property, Atom kind, const std::string& value) {
     XChangeProperty(x.display, x.window, property, kind, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(value.data()), static_cast<int>(value.size()));
+}
+
+// The atoms of the window's names, looked up once for the display: the
+// names change every second.
+struct NameAtoms {
+    Display* display = nullptr;
+    Atom netName = 0, netIconName = 0, utf8 = 0, name = 0, iconName = 0, string = 0;
+};
+
+const NameAtoms& nameAtoms(Display* display) {
+    static NameAtoms atoms;
+    if (atoms.display != display) {
+        atoms.display = display;
+        atoms.netName = XInternAtom(display, "_NET_WM_NAME", False);
+        atoms.netIconName = XInternAtom(display, "_NET_WM_ICON_NAME", False);
+        atoms.utf8 = XInternAtom(display, "UTF8_STRING", False);
+        atoms.name = XInternAtom(display, "WM_NAME", False);
+        atoms.iconName = XInternAtom(display, "WM_ICON_NAME", False);
+        atoms.string = XInternAtom(display, "STRING", False);
+    }
+    return atoms;
 }
 
 }  // namespace
@@ -79,10 +98,11 @@ void setWindowNames(SDL_Window* window, const std::string& utf8, const std::stri
         XGrabServer(x.display);
         XSelectInput(x.display, x.window, eventMask & ~PropertyChangeMask);
     }
-    setProperty(x, "_NET_WM_NAME", "UTF8_STRING", utf8);
-    setProperty(x, "_NET_WM_ICON_NAME", "UTF8_STRING", utf8);
-    setProperty(x, "WM_NAME", "STRING", latin1);
-    setProperty(x, "WM_ICON_NAME", "STRING", latin1);
+    const NameAtoms& atoms = nameAtoms(x.display);
+    setProperty(x, atoms.netName, atoms.utf8, utf8);
+    setProperty(x, atoms.netIconName, atoms.utf8, utf8);
+    setProperty(x, atoms.name, atoms.string, latin1);
+    setProperty(x, atoms.iconName, atoms.string, latin1);
     if (quiet) {
         XSelectInput(x.display, x.window, eventMask);
         XUngrabServer(x.display);
