@@ -4,6 +4,9 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <dlfcn.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xlibint.h>
+#endif
 
 namespace taxameter {
 
@@ -59,7 +62,12 @@ bool eventsAlreadyRead(const DisplayConnection& connection) {
 
 void flushDisplayOutput(const DisplayConnection& connection) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    if (connection.kind == DisplayConnection::Kind::x11) XFlush(static_cast<Display*>(connection.display));
+    if (connection.kind != DisplayConnection::Kind::x11) return;
+    // A flush also reads what the server has sent (two reads that mostly
+    // find nothing): only when requests are held back. A present sends its
+    // own at once.
+    auto* display = static_cast<Display*>(connection.display);
+    if (display->bufptr != display->buffer) XFlush(display);
 #endif
 }
 
