@@ -19,6 +19,8 @@ class SoundOutput;  // platform/sound_output.h
 
 inline constexpr int planeWidth = 640;
 inline constexpr int planeHeight = 480;
+inline constexpr int versionBlockWidth = 64;
+inline constexpr int versionBlocks = planeWidth / versionBlockWidth;  // a row's blocks
 
 // What the display shows: 640 x 480 palette indices and 16 six-bit EGA
 // colour numbers. `version` changes whenever the picture changes, so a host
@@ -31,6 +33,10 @@ struct FrameView {
     // that a host holding the picture of some version compares only the
     // rows changed since. nullptr: not known, any row may have changed.
     const std::uint64_t* rowVersions = nullptr;
+    // Finer: for each row, one version for each block of versionBlockWidth
+    // pixels, so that only the blocks changed since are compared. nullptr:
+    // not known, any pixel of a changed row may have changed.
+    const std::uint64_t* blockVersions = nullptr;
 };
 
 // One key of the keyboard queue: code page 437 character code (0 for an

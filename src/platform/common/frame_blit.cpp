@@ -71,40 +71,65 @@ PixelRect windowRectOf(const Letterbox& box, const PixelRect& rect) {
 
 namespace {
 
-// The first and one past the last column in which a row differs; first ==
-// end when it does not.
-void changedColumns(const std::uint8_t* shown, const std::uint8_t* current, int& first, int& end) {
-    if (std::memcmp(shown, current, planeWidth) == 0) {
+// The first and one past the last column from `from` to `to` in which a
+// row differs; first == end when it does not.
+void changedColumns(const std::uint8_t* shown, const std::uint8_t* current, int from, int to, int& first, int& end) {
+    if (std::memcmp(shown + from, current + from, static_cast<std::size_t>(to - from)) == 0) {
         first = end = 0;
         return;
     }
     // Eight pixels at a time up to the first and the last that differ (a
-    // row is a whole number of eights), then pixel by pixel.
-    static_assert(planeWidth % 8 == 0);
+    // block is a whole number of eights), then pixel by pixel.
+    static_assert(versionBlockWidth % 8 == 0);
     const auto eight = [](const std::uint8_t* at) {
         std::uint64_t bytes = 0;
         std::memcpy(&bytes, at, sizeof bytes);
         return bytes;
     };
-    first = 0;
+    first = from;
     while (eight(shown + first) == eight(current + first)) first += 8;
     while (shown[first] == current[first]) ++first;
-    end = planeWidth;
+    end = to;
     while (eight(shown + end - 8) == eight(current + end - 8)) end -= 8;
     while (shown[end - 1] == current[end - 1]) --end;
+}
+
+// The same over a row's blocks changed after `shownVersion`.
+void changedColumns(const std::uint8_t* shown, const std::uint8_t* current, const std::uint64_t* blocks,
+                    std::uint64_t shownVersion, int& first, int& end) {
+    first = end = 0;
+    for (int b = 0; b < versionBlocks; ++b) {
+        if (blocks[b] <= shownVersion) continue;
+        // A run of changed blocks at once.
+        int last = b + 1;
+        while (last < versionBlocks && blocks[last] > shownVersion) ++last;
+        int runFirst = 0;
+        int runEnd = 0;
+        changedColumns(shown, current, b * versionBlockWidth, last * versionBlockWidth, runFirst, runEnd);
+        if (runFirst != runEnd) {
+            if (first == end) first = runFirst;
+            end = runEnd;
+        }
+        b = last;
+    }
 }
 
 }  // namespace
 
 int changedRects(const std::uint8_t* shown, const std::uint8_t* current, PixelRect* rects, int limit,
-                 const std::uint64_t* rowVersions, std::uint64_t shownVersion) {
+                 const std::uint64_t* rowVersions, std::uint64_t shownVersion, const std::uint64_t* blockVersions) {
     int count = 0;
     for (int y = 0; y < planeHeight; ++y) {
         if (rowVersions != nullptr && rowVersions[y] <= shownVersion) continue;
         const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * planeWidth;
         int first = 0;
         int end = 0;
-        changedColumns(shown + at, current + at, first, end);
+        if (rowVersions != nullptr && blockVersions != nullptr) {
+            changedColumns(shown + at, current + at, blockVersions + static_cast<std::ptrdiff_t>(y) * versionBlocks,
+                           shownVersion, first, end);
+        } else {
+            changedColumns(shown + at, current + at, 0, planeWidth, first, end);
+        }
         if (first == end) continue;
         PixelRect* last = count > 0 ? &rects[count - 1] : nullptr;
         if (last != nullptr && (y - last->bottom < joinGap || count == limit)) {

@@ -73,9 +73,11 @@ PixelRect windowRectOf(const Letterbox& box, const PixelRect& rect);
 // the last takes in what does not fit. With `rowVersions` (the version at
 // which each row of `current` last changed), only the rows changed after
 // version `shownVersion`, that of `shown`, are compared: the others are
-// known to be alike.
+// known to be alike; with `blockVersions` as well (versionBlocks a row), in
+// those rows only the blocks changed since.
 int changedRects(const std::uint8_t* shown, const std::uint8_t* current, PixelRect* rects, int limit,
-                 const std::uint64_t* rowVersions = nullptr, std::uint64_t shownVersion = 0);
+                 const std::uint64_t* rowVersions = nullptr, std::uint64_t shownVersion = 0,
+                 const std::uint64_t* blockVersions = nullptr);
 inline constexpr int joinGap = 16;
 
 }  // namespace taxameter

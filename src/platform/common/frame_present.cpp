@@ -14,7 +14,7 @@ FrameUpdate frameUpdate(const ShownPicture& shown, const FrameView& frame) {
         update.rects[0] = wholePlane;
     } else {
         update.count = changedRects(shown.pixels.data(), frame.pixels, update.rects, maxChangedRects,
-                                    frame.rowVersions, shown.version);
+                                    frame.rowVersions, shown.version, frame.blockVersions);
     }
     return update;
 }

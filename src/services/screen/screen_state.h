@@ -57,11 +57,16 @@ struct ScreenState {
     // For each row, the version at which a pixel of it last got a new index
     // (FrameView::rowVersions).
     std::array<std::uint64_t, screenHeight> rowVersions{};
+    // The same for each block of versionBlockWidth pixels of a row, row by
+    // row (FrameView::blockVersions).
+    std::array<std::uint64_t, screenHeight * versionBlocks> blockVersions{};
 };
 
 // Rows first to last (exclusive) changed in the version the screen is at.
 inline void noteRowsChanged(ScreenState& screen, int first, int last) {
     std::fill(screen.rowVersions.begin() + first, screen.rowVersions.begin() + last, screen.version);
+    std::fill(screen.blockVersions.begin() + first * versionBlocks, screen.blockVersions.begin() + last * versionBlocks,
+              screen.version);
 }
 
 // The one pixel write of the program: the pixels x1..x2 of row y, already
@@ -77,7 +82,10 @@ inline void writePixelRun(ScreenState& screen, int y, int x1, int x2, std::uint8
     while (first != end && *first == colour) ++first;
     if (first == end) return;
     std::fill(first, end, colour);
-    screen.rowVersions[static_cast<std::size_t>(y)] = ++screen.version;
+    const std::uint64_t version = ++screen.version;
+    screen.rowVersions[static_cast<std::size_t>(y)] = version;
+    std::uint64_t* const blocks = screen.blockVersions.data() + static_cast<std::size_t>(y) * versionBlocks;
+    std::fill(blocks + (first - row) / versionBlockWidth, blocks + x2 / versionBlockWidth + 1, version);
 }
 
 inline void writePixel(ScreenState& screen, int x, int y, std::uint8_t colour) {
@@ -97,7 +105,8 @@ inline std::uint8_t pixelAt(const ScreenState& screen, int x, int y) {
 
 // The picture as the host presents it.
 inline FrameView frameOf(const ScreenState& screen) {
-    return FrameView{screen.pixels.data(), screen.palette.data(), screen.version, screen.rowVersions.data()};
+    return FrameView{screen.pixels.data(), screen.palette.data(), screen.version, screen.rowVersions.data(),
+                     screen.blockVersions.data()};
 }
 
 }  // namespace taxameter

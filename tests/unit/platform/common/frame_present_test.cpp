@@ -79,6 +79,34 @@ TEST(FramePresent, WithRowVersionsComparesOnlyTheRowsChangedSinceTheVersionShown
     EXPECT_TRUE(frameUpdate(front, view).whole) << "a spoilt copy sends all, versions or none";
 }
 
+// With the blocks' versions too, a changed row is compared only in its
+// blocks changed since.
+TEST(FramePresent, WithBlockVersionsComparesOnlyTheBlocksChangedSince) {
+    Frame frame;
+    std::array<std::uint64_t, planeHeight> rowVersions{};
+    std::array<std::uint64_t, planeHeight * versionBlocks> blockVersions{};
+    FrameView view = frame.view();
+    view.rowVersions = rowVersions.data();
+    view.blockVersions = blockVersions.data();
+    ShownPicture shown;
+    noteShown(shown, view, frameUpdate(shown, view));
+    const auto change = [&](int x, int y) {
+        frame.pixels[static_cast<std::size_t>(y * planeWidth + x)] ^= 1;
+        rowVersions[static_cast<std::size_t>(y)] = ++view.version;
+        blockVersions[static_cast<std::size_t>(y * versionBlocks + x / versionBlockWidth)] = view.version;
+    };
+    change(70, 100);
+    change(200, 101);
+    change(127, 101);  // another block of the same row
+    frame.pixels[100 * planeWidth + 600] ^= 1;  // a block the versions do not name: not looked for
+    const FrameUpdate update = frameUpdate(shown, view);
+    ASSERT_EQ(update.count, 1);
+    EXPECT_EQ(update.rects[0].left, 70);
+    EXPECT_EQ(update.rects[0].right, 201);
+    EXPECT_EQ(update.rects[0].top, 100);
+    EXPECT_EQ(update.rects[0].bottom, 102);
+}
+
 TEST(FramePresent, APaletteChangeOrASpoiltCopySendsAll) {
     Frame frame;
     ShownPicture shown;

@@ -96,6 +96,15 @@ TEST_F(Screen, EveryRowWhosePixelsChangedHasTheVersionOfItsChange) {
             if (differs || exact) {
                 EXPECT_EQ(later, differs) << what << ": row " << y;
             }
+            for (int b = 0; b < versionBlocks; ++b) {
+                const auto at = static_cast<std::ptrdiff_t>(y * screenWidth + b * versionBlockWidth);
+                const bool blockDiffers =
+                    !std::equal(before.pixels.begin() + at, before.pixels.begin() + at + versionBlockWidth, s.pixels.begin() + at);
+                const bool blockLater = s.blockVersions[static_cast<std::size_t>(y * versionBlocks + b)] > before.version;
+                if (blockDiffers || exact) {
+                    EXPECT_EQ(blockLater, blockDiffers) << what << ": row " << y << ", block " << b;
+                }
+            }
         }
     };
     auto before = take();
