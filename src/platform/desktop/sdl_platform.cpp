@@ -350,8 +350,8 @@ void SdlPlatform::Impl::send(const FrameUpdate& update, const SDL_Surface& surfa
     readPending = true;
 }
 
-// False while the compositor holds both buffers: its release of one wakes
-// the wait, which presents again.
+// False while the compositor may still hold every memory the picture can
+// go into: its answer wakes the wait, which presents again.
 bool SdlPlatform::Impl::paintOnWayland(const FrameView& frame) {
     int width = 0;
     int height = 0;

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/common/frame_present.h"
+#include "platform/desktop/buffer_turns.h"
 #include "platform/desktop/sdl_connection.h"
 
 namespace taxameter {
@@ -18,6 +19,7 @@ namespace taxameter {
 namespace {
 
 // Requests of the core protocol by their numbers (wayland.xml).
+constexpr std::uint32_t displaySync = 0;
 constexpr std::uint32_t displayGetRegistry = 1;
 constexpr std::uint32_t registryBind = 0;
 constexpr std::uint32_t shmCreatePool = 0;
@@ -60,6 +62,7 @@ struct Client {
     const wl_interface* surfaceInterface = nullptr;
     const wl_interface* subsurfaceInterface = nullptr;
     const wl_interface* regionInterface = nullptr;
+    const wl_interface* callbackInterface = nullptr;
 };
 
 template <class T>
@@ -79,13 +82,14 @@ bool loadClient(Client& c) {
            load(c.bufferInterface, "wl_buffer_interface") && load(c.compositorInterface, "wl_compositor_interface") &&
            load(c.subcompositorInterface, "wl_subcompositor_interface") &&
            load(c.surfaceInterface, "wl_surface_interface") && load(c.subsurfaceInterface, "wl_subsurface_interface") &&
-           load(c.regionInterface, "wl_region_interface");
+           load(c.regionInterface, "wl_region_interface") && load(c.callbackInterface, "wl_callback_interface");
 }
 
+// One of the picture's memories, and the buffer that shows it while it is
+// the surface's.
 struct Buffer {
     wl_proxy* proxy = nullptr;
     std::uint8_t* pixels = nullptr;
-    bool busy = false;  // attached, and not yet released by the compositor
     ShownPicture shown;
 };
 
@@ -118,16 +122,19 @@ struct WaylandPresent::State {
     // the pointer, and the cursor SDL sets for it, stay with SDL's.
     wl_proxy* surface = nullptr;
     wl_proxy* subsurface = nullptr;
-    // The buffers' memory, for one window size: the picture's two and the
+    // The buffers' memory, for one window size: the picture's and the
     // window's.
     int width = 0;
     int height = 0;
     SharedMemory memory;
     Letterbox box;
-    Buffer buffers[2];
+    Buffer buffers[pictureMemories];
     wl_proxy* windowBuffer = nullptr;
     bool windowStale = false;  // SDL's surface lacks the window buffer
-    int onScreen = -1;  // the buffer last attached
+    BufferTurns turns;
+    wl_proxy* question = nullptr;  // the wl_display.sync open
+
+    void ask();
 
     bool share(SharedMemory& shared, std::size_t bytes);
     void unshare(SharedMemory& shared);
@@ -153,11 +160,16 @@ struct RegistryListener {
 };
 const RegistryListener registryListener{onGlobal, onGlobalRemove};
 
-void onRelease(void* data, wl_proxy* /*buffer*/) { static_cast<Buffer*>(data)->busy = false; }
-struct BufferListener {
-    void (*release)(void*, wl_proxy*);
+void onAnswer(void* data, wl_proxy* callback, std::uint32_t /*serial*/) {
+    auto* state = static_cast<WaylandPresent::State*>(data);
+    state->client.destroy(callback);
+    state->question = nullptr;
+    noteAnswered(state->turns);
+}
+struct CallbackListener {
+    void (*done)(void*, wl_proxy*, std::uint32_t);
 };
-const BufferListener bufferListener{onRelease};
+const CallbackListener callbackListener{onAnswer};
 
 template <class Listener>
 void listen(const Client& c, wl_proxy* proxy, const Listener& listener, void* data) {
@@ -228,6 +240,16 @@ wl_proxy* WaylandPresent::State::buffer(SharedMemory& shared, std::size_t offset
                           formatXrgb8888);
 }
 
+// Asks the compositor to answer once it has handled every request sent so
+// far; the answer comes on the default queue, which SDL dispatches.
+void WaylandPresent::State::ask() {
+    auto* asker = reinterpret_cast<wl_proxy*>(display);
+    question = client.marshal(asker, displaySync, client.callbackInterface, client.version(asker), 0, nullptr);
+    if (question == nullptr) return;
+    listen(client, question, callbackListener, this);
+    noteAsked(turns);
+}
+
 void WaylandPresent::State::releaseBuffers() {
     for (Buffer& b : buffers) {
         if (b.proxy != nullptr) client.marshal(b.proxy, bufferDestroy, nullptr, client.version(b.proxy), WL_MARSHAL_FLAG_DESTROY);
@@ -239,28 +261,19 @@ void WaylandPresent::State::releaseBuffers() {
     windowBuffer = nullptr;
     unshare(memory);
     width = height = 0;
-    onScreen = -1;
+    startOver(turns);
 }
 
 bool WaylandPresent::State::makeBuffers(int newWidth, int newHeight) {
     releaseBuffers();
     if (newWidth <= 0 || newHeight <= 0) return false;
     const std::size_t one = static_cast<std::size_t>(newWidth) * 4 * static_cast<std::size_t>(newHeight);
-    if (!share(memory, 3 * one)) {
+    if (!share(memory, (pictureMemories + 1) * one)) {
         releaseBuffers();
         return false;
     }
-    for (int k = 0; k < 2; ++k) {
-        Buffer& b = buffers[k];
-        b.proxy = buffer(memory, k * one, newWidth, newHeight);
-        if (b.proxy == nullptr) {
-            releaseBuffers();
-            return false;
-        }
-        b.pixels = static_cast<std::uint8_t*>(memory.memory) + k * one;
-        listen(client, b.proxy, bufferListener, &b);
-    }
-    windowBuffer = buffer(memory, 2 * one, newWidth, newHeight);
+    for (int k = 0; k < pictureMemories; ++k) buffers[k].pixels = static_cast<std::uint8_t*>(memory.memory) + k * one;
+    windowBuffer = buffer(memory, pictureMemories * one, newWidth, newHeight);
     if (windowBuffer == nullptr) {
         releaseBuffers();
         return false;
@@ -316,6 +329,7 @@ WaylandPresent::~WaylandPresent() {
         proxy = nullptr;
     };
     s.releaseBuffers();
+    if (s.question != nullptr) c.destroy(s.question);
     end(s.subsurface, subsurfaceDestroy);
     end(s.surface, surfaceDestroy);
     end(s.subcompositor, subcompositorDestroy);
@@ -336,16 +350,23 @@ bool WaylandPresent::present(const FrameView& frame, int width, int height, Pict
     if (spoilt) {
         for (Buffer& b : s.buffers) b.shown.valid = false;
     }
-    const int next = s.onScreen < 0 ? 0 : 1 - s.onScreen;
-    Buffer& target = s.buffers[next];
-    if (target.busy) return false;
-    // What the screen lacks, and what the buffer lacks (it may be older).
+    // What the screen lacks, and what the memory written lacks (it may be
+    // older).
     FrameUpdate onScreen;
     onScreen.whole = true;
-    if (s.onScreen >= 0) {
-        onScreen = frameUpdate(s.buffers[s.onScreen].shown, frame);
+    if (s.turns.shown >= 0) {
+        onScreen = frameUpdate(s.buffers[s.turns.shown].shown, frame);
         if (onScreen.count == 0) return true;
     }
+    const int next = nextMemory(s.turns);
+    if (next < 0) {
+        if (answerWanted(s.turns)) {
+            s.ask();
+            c.flush(s.display);
+        }
+        return false;
+    }
+    Buffer& target = s.buffers[next];
     const FrameUpdate update = frameUpdate(target.shown, frame);
     if (update.count > 0) {
         std::uint32_t colours[16];
@@ -358,6 +379,18 @@ bool WaylandPresent::present(const FrameView& frame, int width, int height, Pict
         blitUpdate(update, frame, colours, s.box, PixelTarget{target.pixels, pitch, 4});
         noteShown(target.shown, frame, update);
     }
+    // A buffer of its own for each present. The one shown is destroyed
+    // before the commit that replaces it, so the compositor has nothing to
+    // release; its memory waits for the answer that the commit was handled.
+    target.proxy = s.buffer(s.memory, static_cast<std::size_t>(next) * static_cast<std::size_t>(width) * 4 *
+                                          static_cast<std::size_t>(height),
+                            width, height);
+    if (target.proxy == nullptr) return true;
+    if (s.turns.shown >= 0) {
+        wl_proxy*& before = s.buffers[s.turns.shown].proxy;
+        c.marshal(before, bufferDestroy, nullptr, c.version(before), WL_MARSHAL_FLAG_DESTROY);
+        before = nullptr;
+    }
     c.marshal(s.surface, surfaceAttach, nullptr, c.version(s.surface), 0, target.proxy, 0, 0);
     if (onScreen.whole) {
         c.marshal(s.surface, surfaceDamage, nullptr, c.version(s.surface), 0, 0, 0, width, height);
@@ -369,6 +402,7 @@ bool WaylandPresent::present(const FrameView& frame, int width, int height, Pict
         }
     }
     c.marshal(s.surface, surfaceCommit, nullptr, c.version(s.surface), 0);
+    noteCommit(s.turns, next);
     if (s.windowStale) {
         // The picture's surface shows, at first and at a new size, once
         // SDL's is committed after it.
@@ -377,9 +411,8 @@ bool WaylandPresent::present(const FrameView& frame, int width, int height, Pict
         c.marshal(s.window, surfaceCommit, nullptr, c.version(s.window), 0);
         s.windowStale = false;
     }
+    if (answerWanted(s.turns)) s.ask();
     c.flush(s.display);
-    target.busy = true;
-    s.onScreen = next;
     return true;
 }
 

@@ -4,12 +4,12 @@
 // program's own, on a surface of its own that lies over the window's (a
 // subsurface). SDL 2's Wayland driver has no software window surface: it
 // would stand in a GL renderer's texture, and a software GL then wakes a
-// thread a core on every present. Two buffers take turns; each keeps the
+// thread a core on every present. Four memories take turns; each keeps the
 // picture it holds, so a present writes into it only what changed since,
-// and tells the compositor only what changed on the screen. A present then
-// brings one event back, the compositor's release of the buffer shown
-// before. The Wayland client library is SDL's, used through what SDL has
-// loaded.
+// and tells the compositor only what changed on the screen. No present
+// brings a release back (buffer_turns.h): while metering, the compositor
+// answers once every three presents. The Wayland client library is SDL's,
+// used through what SDL has loaded.
 #include <memory>
 
 #include "platform/common/frame_blit.h"
@@ -29,9 +29,9 @@ public:
     WaylandPresent& operator=(const WaylandPresent&) = delete;
 
     // Shows the frame in a window of that size, all of it when `spoilt`
-    // (an expose, a resize, the first present). False when both buffers
-    // are still the compositor's: the release that frees one arrives on
-    // the connection, and the present is made again then.
+    // (an expose, a resize, the first present). False when no memory is
+    // known to be free of the compositor yet: its answer arrives on the
+    // connection, and the present is made again then.
     bool present(const FrameView& frame, int width, int height, PictureFill fill, bool spoilt);
 
     struct State;
