@@ -28,10 +28,10 @@ type_text 1; keys Return
 keys Return
 expect_row 11 55 "Startzeit:"
 expect_amount '0000,0[1-9]'
-# Metering it sleeps until the clock's text changes, once a second; each
-# present brings the compositor's release of the buffer shown before and
-# the answer to SDL's frame callback. The picture goes out through buffers
-# of the program's own: no renderer's threads wake with it.
+# Metering it sleeps until the clock's text changes, once a second; no
+# present brings a release back, and the compositor answers one question
+# every three presents. The picture goes out through buffers of the
+# program's own: no renderer's threads wake with it.
 other_wakes() {
     local task
     for task in /proc/"$E2E_APP_PID"/task/*; do
@@ -41,7 +41,7 @@ other_wakes() {
 before=$(other_wakes)
 woke=$(wakes_over 2)
 others=$(($(other_wakes) - before))
-((woke >= 2 && woke <= 10)) || fail "metering, the program woke $woke times in 2 s"
+((woke >= 2 && woke <= 6)) || fail "metering, the program woke $woke times in 2 s"
 ((others <= 2)) || fail "metering, the program's other threads woke $others times in 2 s"
 kill -TERM "$E2E_APP_PID"
 wait_exit 10

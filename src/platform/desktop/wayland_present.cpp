@@ -37,6 +37,7 @@ constexpr std::uint32_t regionDestroy = 0;
 constexpr std::uint32_t subcompositorDestroy = 0;
 constexpr std::uint32_t subcompositorGetSubsurface = 1;
 constexpr std::uint32_t subsurfaceDestroy = 0;
+constexpr std::uint32_t subsurfaceSetPosition = 1;
 constexpr std::uint32_t subsurfaceSetDesync = 5;
 constexpr std::uint32_t formatXrgb8888 = 1;
 
@@ -117,9 +118,11 @@ struct WaylandPresent::State {
     // committed on its own. SDL asks for a frame callback of its surface
     // after every commit of it, whose answer would wake the program once
     // more each second; SDL's surface is committed only when the window's
-    // size changes, with a buffer of that size that is never written (the
-    // picture's surface hides it). The picture's surface takes no input:
-    // the pointer, and the cursor SDL sets for it, stay with SDL's.
+    // size changes, with a buffer of that size that is never written: black
+    // where the picture leaves a margin, hidden by the picture's surface
+    // elsewhere. The picture's surface is as large as the picture and lies
+    // where the letterbox puts it; it takes no input: the pointer, and the
+    // cursor SDL sets for it, stay with SDL's.
     wl_proxy* surface = nullptr;
     wl_proxy* subsurface = nullptr;
     // The buffers' memory, for one window size: the picture's and the
@@ -127,7 +130,9 @@ struct WaylandPresent::State {
     int width = 0;
     int height = 0;
     SharedMemory memory;
-    Letterbox box;
+    Letterbox box;       // in the window
+    Letterbox inBuffer;  // the same in a picture's buffer: no margin
+    std::size_t pictureBytes = 0;
     Buffer buffers[pictureMemories];
     wl_proxy* windowBuffer = nullptr;
     bool windowStale = false;  // SDL's surface lacks the window buffer
@@ -140,7 +145,7 @@ struct WaylandPresent::State {
     void unshare(SharedMemory& shared);
     wl_proxy* buffer(SharedMemory& shared, std::size_t offset, int bufferWidth, int bufferHeight);
     void releaseBuffers();
-    bool makeBuffers(int newWidth, int newHeight);
+    bool makeBuffers(int newWidth, int newHeight, PictureFill fill);
 };
 
 namespace {
@@ -264,20 +269,30 @@ void WaylandPresent::State::releaseBuffers() {
     startOver(turns);
 }
 
-bool WaylandPresent::State::makeBuffers(int newWidth, int newHeight) {
+bool WaylandPresent::State::makeBuffers(int newWidth, int newHeight, PictureFill fill) {
     releaseBuffers();
     if (newWidth <= 0 || newHeight <= 0) return false;
-    const std::size_t one = static_cast<std::size_t>(newWidth) * 4 * static_cast<std::size_t>(newHeight);
-    if (!share(memory, (pictureMemories + 1) * one)) {
+    box = letterboxFor(newWidth, newHeight, fill);
+    if (box.width <= 0 || box.height <= 0) return false;
+    inBuffer = box;
+    inBuffer.left = inBuffer.top = 0;
+    pictureBytes = static_cast<std::size_t>(box.width) * 4 * static_cast<std::size_t>(box.height);
+    const std::size_t windowBytes = static_cast<std::size_t>(newWidth) * 4 * static_cast<std::size_t>(newHeight);
+    if (!share(memory, pictureMemories * pictureBytes + windowBytes)) {
         releaseBuffers();
         return false;
     }
-    for (int k = 0; k < pictureMemories; ++k) buffers[k].pixels = static_cast<std::uint8_t*>(memory.memory) + k * one;
-    windowBuffer = buffer(memory, pictureMemories * one, newWidth, newHeight);
+    for (int k = 0; k < pictureMemories; ++k) {
+        buffers[k].pixels = static_cast<std::uint8_t*>(memory.memory) + k * pictureBytes;
+    }
+    windowBuffer = buffer(memory, pictureMemories * pictureBytes, newWidth, newHeight);
     if (windowBuffer == nullptr) {
         releaseBuffers();
         return false;
     }
+    // Takes effect with the commit of SDL's surface that the present after
+    // a new size makes.
+    client.marshal(subsurface, subsurfaceSetPosition, nullptr, client.version(subsurface), 0, box.left, box.top);
     windowStale = true;
     width = newWidth;
     height = newHeight;
@@ -343,8 +358,7 @@ bool WaylandPresent::present(const FrameView& frame, int width, int height, Pict
     State& s = *state_;
     const Client& c = s.client;
     if (width != s.width || height != s.height) {
-        if (!s.makeBuffers(width, height)) return true;  // nothing to show it in: as if shown
-        s.box = letterboxFor(width, height, fill);
+        if (!s.makeBuffers(width, height, fill)) return true;  // nothing to show it in: as if shown
         spoilt = true;
     }
     if (spoilt) {
@@ -372,19 +386,13 @@ bool WaylandPresent::present(const FrameView& frame, int width, int height, Pict
         std::uint32_t colours[16];
         paletteColours(frame.palette, colours,
                        [](Rgb rgb) { return (std::uint32_t{rgb.r} << 16) | (std::uint32_t{rgb.g} << 8) | rgb.b; });
-        const int pitch = width * 4;
-        if (update.whole && (s.box.left > 0 || s.box.top > 0)) {
-            std::memset(target.pixels, 0, static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height));
-        }
-        blitUpdate(update, frame, colours, s.box, PixelTarget{target.pixels, pitch, 4});
+        blitUpdate(update, frame, colours, s.inBuffer, PixelTarget{target.pixels, s.box.width * 4, 4});
         noteShown(target.shown, frame, update);
     }
     // A buffer of its own for each present. The one shown is destroyed
     // before the commit that replaces it, so the compositor has nothing to
     // release; its memory waits for the answer that the commit was handled.
-    target.proxy = s.buffer(s.memory, static_cast<std::size_t>(next) * static_cast<std::size_t>(width) * 4 *
-                                          static_cast<std::size_t>(height),
-                            width, height);
+    target.proxy = s.buffer(s.memory, static_cast<std::size_t>(next) * s.pictureBytes, s.box.width, s.box.height);
     if (target.proxy == nullptr) return true;
     if (s.turns.shown >= 0) {
         wl_proxy*& before = s.buffers[s.turns.shown].proxy;
@@ -393,10 +401,10 @@ bool WaylandPresent::present(const FrameView& frame, int width, int height, Pict
     }
     c.marshal(s.surface, surfaceAttach, nullptr, c.version(s.surface), 0, target.proxy, 0, 0);
     if (onScreen.whole) {
-        c.marshal(s.surface, surfaceDamage, nullptr, c.version(s.surface), 0, 0, 0, width, height);
+        c.marshal(s.surface, surfaceDamage, nullptr, c.version(s.surface), 0, 0, 0, s.box.width, s.box.height);
     } else {
         for (int k = 0; k < onScreen.count; ++k) {
-            const PixelRect r = windowRectOf(s.box, onScreen.rects[k]);
+            const PixelRect r = windowRectOf(s.inBuffer, onScreen.rects[k]);
             c.marshal(s.surface, surfaceDamage, nullptr, c.version(s.surface), 0, r.left, r.top, r.right - r.left,
                       r.bottom - r.top);
         }
