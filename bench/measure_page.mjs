@@ -7,6 +7,8 @@ import { launch, Meter, pageFile, sleep } from '../tests/web/browser.mjs';
 
 const seconds = Number(process.argv[2] || 30);
 const rounds = Number(process.env.ROUNDS || 1);
+// The browser's window, WIDTHxHEIGHT; the page lays out in what it leaves.
+const [windowWidth, windowHeight] = (process.env.WINDOW || '1280x1024').split('x').map(Number);
 
 // CPU nanoseconds and times put on a core of every thread of `root` and of
 // every process below it, from the scheduler: a share of a tenth of a
@@ -65,7 +67,7 @@ function countTimers() {
 // The meter metering and paused on the page `file`: CPU of the browser and
 // the page's timer wake-ups a second.
 async function measure(file) {
-  const meter = await Meter.open(browser, { url: 'file://' + file, prepare: countTimers });
+  const meter = await Meter.open(browser, { viewport: null, url: 'file://' + file, prepare: countTimers });
   if (process.argv[3]) await meter.page.evaluate((ms) => { window.taxameterPassMs = ms; }, Number(process.argv[3]));
   await meter.beginMeeting('69.50', '1');
   // The browser finishes compiling the program's code in the background
@@ -84,14 +86,18 @@ async function measure(file) {
   return { metering, meteringWakes, paused, pausedWakes };
 }
 
-const browser = await launch(['--window-size=1280,1024', '--window-position=0,0'], { headless: false });
+const browser = await launch([`--window-size=${windowWidth},${windowHeight}`, '--window-position=0,0'],
+  { headless: false });
 try {
   const pid = browser.process().pid;
   const empty = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'taxameter-bench-')), 'empty.html');
   fs.writeFileSync(empty, '<!doctype html><meta charset="utf-8"><title>empty</title>');
   const blank = await browser.newPage();
+  await blank.setViewport(null);
   await blank.goto('file://' + empty);
   await sleep(3000);
+  const shownAt = await blank.evaluate(() => `${innerWidth} x ${innerHeight}`);
+  console.log(`a window of ${windowWidth} x ${windowHeight}, the page's viewport ${shownAt}`);
   const pages = [['the page', pageFile]];
   if (process.env.BASELINE_PAGE) pages.push(['the baseline page', process.env.BASELINE_PAGE]);
   // Each round measures the empty page again, so that each page's figures

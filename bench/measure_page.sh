@@ -5,8 +5,10 @@
 # counted (from the scheduler, in nanoseconds), in each round first showing
 # an empty page, then the meter metering, then paused, with the page's
 # timer wake-ups a second; with BASELINE_PAGE set to another build's
-# taxameter.html, that one too, in the same rounds.
-#   scripts/build web && [ROUNDS=5] bench/measure_page.sh [SECONDS [PASS_MS]]
+# taxameter.html, that one too, in the same rounds. The pages lay out in the
+# browser's own window (WINDOW=WIDTHxHEIGHT, 1280x1024 unless given), not in
+# an emulated viewport, so that what is drawn is what the window shows.
+#   scripts/build web && [ROUNDS=5] [WINDOW=800x600] bench/measure_page.sh [SECONDS [PASS_MS]]
 # SECONDS per figure (default 30), ROUNDS rounds (default 1); PASS_MS, when
 # given, replaces the page's 1000/60 ms between passes on its frame grid,
 # for comparing pacings. Prints one line per figure.

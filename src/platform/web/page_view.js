@@ -47,10 +47,19 @@ var taxameterView = (function () {
   window.addEventListener('resize', fit);
   fit();
 
+  // The rectangles of one present reach the view together, once the meter
+  // has written all of them into the source: a copy from the source holds a
+  // snapshot of it, and a write into the source while one is held copies
+  // the whole source first.
+  const pending = [];
+  function copyPending() {
+    for (const rect of pending.splice(0)) if (!frozen) copy(...rect);
+  }
+
   return {
     // After the meter drew a rectangle into the source.
     present: (left, top, rectWidth, rectHeight) => {
-      if (!frozen) copy(left, top, rectWidth, rectHeight);
+      if (pending.push([left, top, rectWidth, rectHeight]) === 1) queueMicrotask(copyPending);
     },
     // From the end of the run on the view keeps the last picture.
     freeze: () => { frozen = true; },
