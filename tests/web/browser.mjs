@@ -184,26 +184,57 @@ export class Meter {
       Date.parse(`${day}T${at}Z`));
   }
 
-  // The canvas as PNG, exactly its 640 x 480 pixels; with `id` 'view', what
-  // the page shows, sampled back to 640 x 480 (the view holds whole
-  // multiples of the canvas's pixels).
-  async shot(name = 'screen', id = 'canvas') {
-    const url = await this.page.evaluate((which) => document.getElementById(which).toDataURL('image/png'), id);
+  // The canvas as PNG, exactly its 640 x 480 pixels.
+  async shot(name = 'screen') {
+    const url = await this.page.evaluate(() => document.getElementById('canvas').toDataURL('image/png'));
     const file = path.join(this.dir, `${name}.png`);
     fs.writeFileSync(file, Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
-    if (id !== 'canvas') execFileSync('convert', [file, '-sample', '640x480!', file]);
     return file;
   }
 
-  // What the desktop tests' reader reads on a fresh shot (of the view, with
-  // `id` 'view'): text ROW COLUMN LENGTH, clock, amount, readouts.
+  // What the desktop tests' reader reads on a fresh shot: text ROW COLUMN
+  // LENGTH, clock, amount, readouts.
   async read(...what) {
-    return this.readOf('canvas', ...what);
+    const shot = await this.shot('read');
+    return execFileSync('python3', [reader, what[0], shot, ...what.slice(1).map(String)]).toString().replace(/\n$/, '');
   }
 
-  async readOf(id, ...what) {
-    const shot = await this.shot(id, id);
-    return execFileSync('python3', [reader, what[0], shot, ...what.slice(1).map(String)]).toString().replace(/\n$/, '');
+  // The pixels in which the view, as the browser shows it, differs from the
+  // canvas drawn as the view's nearest whole multiple, each pixel a block,
+  // that the browser itself scales (and dims, at the end) to the view's
+  // size and place: '0' when the view shows the canvas's picture.
+  async viewDiffers() {
+    const clip = await this.page.evaluate(() => {
+      const box = document.getElementById('view').getBoundingClientRect();
+      return { x: box.x, y: box.y, width: box.width, height: box.height };
+    });
+    const held = path.join(this.dir, 'held.png');
+    const scaled = path.join(this.dir, 'scaled.png');
+    await this.page.screenshot({ path: held, clip });
+    await this.page.evaluate(() => {
+      const view = document.getElementById('view');
+      const factor = Math.max(1, Math.round(view.width / 640));
+      const blocks = document.createElement('canvas');
+      blocks.id = 'blocks';
+      blocks.width = 640 * factor;
+      blocks.height = 480 * factor;
+      const context = blocks.getContext('2d', { alpha: false });
+      context.imageSmoothingEnabled = false;
+      context.drawImage(document.getElementById('canvas'), 0, 0, blocks.width, blocks.height);
+      blocks.style.width = view.style.width;
+      blocks.style.height = view.style.height;
+      blocks.style.filter = getComputedStyle(view).filter;
+      blocks.style.imageRendering = getComputedStyle(view).imageRendering;
+      view.hidden = true;
+      view.after(blocks);
+    });
+    await sleep(200);
+    await this.page.screenshot({ path: scaled, clip });
+    await this.page.evaluate(() => {
+      document.getElementById('blocks').remove();
+      document.getElementById('view').hidden = false;
+    });
+    return execFileSync('sh', ['-c', 'compare -metric AE "$0" "$1" null: 2>&1 || true', held, scaled]).toString().trim();
   }
 
   // Reads until `test` accepts the reading (at most `seconds`); throws with

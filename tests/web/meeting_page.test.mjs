@@ -116,7 +116,8 @@ test('a whole meeting by taps on a phone, spoken, kept awake, its report named b
   assert.deepEqual(end, { view: true, buttons: ['Neue Sitzung', 'Bericht drucken', 'Bericht herunterladen'],
     download: 'sitzungsbericht-2026-12-22-0900.txt', keys: 0 });
   await meter.page.screenshot({ path: path.join(meter.dir, 'phone-end.png') });
-  assert.equal(await meter.readOf('view', 'text', 26, 46, 22), total);
+  assert.equal(await meter.read('text', 26, 46, 22), total);
+  assert.equal(await meter.viewDiffers(), '0', 'the view does not show the last picture');
 
   await Promise.all([meter.page.waitForNavigation(), meter.page.tap('#again')]);
   await meter.expectRow(7, 8, 'Stundensatz [z.B.: 69.50] ');

@@ -80,20 +80,24 @@ test('the picture fills the viewport: whole multiples as sharp blocks, other siz
   assert.equal(differing(small, await meter.shot()), '0', 'the page shows another picture than the canvas holds');
   // 1280 x 800 leaves about 766 pixels of height: 1021 x 766, smoothed from
   // the picture at scale 2, whose pixels are 2 x 2 blocks of the canvas's.
+  // The view holds those device pixels itself; a key typed after the resize
+  // changes a piece of it.
   await meter.page.setViewport({ width: 1280, height: 800 });
   await meter.page.waitForFunction(() => document.getElementById('view').getBoundingClientRect().width < 1280);
+  await meter.type('6');
+  await meter.expectRow(7, 34, '6');
+  await sleep(200);
   const size = await meter.page.evaluate(() => {
     const view = document.getElementById('view');
     const box = view.getBoundingClientRect();
     return { width: box.width, height: box.height, pixels: [view.width, view.height] };
   });
   assert.ok(size.width >= 1000 && Math.abs(size.width * 3 / 4 - size.height) < 1, JSON.stringify(size));
-  assert.deepEqual(size.pixels, [1280, 960]);
-  const held = path.join(meter.dir, 'held.png');
-  const url = await meter.page.evaluate(() => document.getElementById('view').toDataURL('image/png'));
-  fs.writeFileSync(held, Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
-  execFileSync('convert', [await meter.shot(), '-sample', '1280x960!', blocks]);
-  assert.equal(differing(held, blocks), '0', 'the picture at scale 2 is not the canvas in 2 x 2 blocks');
+  assert.deepEqual(size.pixels, [size.width, size.height]);
+  // It shows what the browser shows of the canvas in 2 x 2 blocks smoothed
+  // to the same size.
+  assert.equal(await meter.viewDiffers(), '0', 'the view is not the picture at scale 2 smoothed');
+  await meter.keys('Backspace');
   // Alt+Enter toggles full screen, and is no key for the meter; in full
   // screen the page keeps Escape for the meter.
   const fullScreen = () => meter.page.evaluate(() => document.fullscreenElement !== null);

@@ -3,9 +3,16 @@
 // 640 x 480 pixels and is not shown; #view shows them at the largest size
 // that fits its area, 4:3, centred. Where that size is a whole multiple of
 // 640 x 480 in device pixels, each pixel is a sharp block. Otherwise the
-// view holds the picture at the nearest whole multiple, each pixel a block
-// (no row or column doubled more often than another), and the browser
-// smooths that to the size that fits: edges stay crisp.
+// picture at the nearest whole multiple, each pixel a block (no row or
+// column doubled more often than another), is smoothed to the size that
+// fits: edges stay crisp.
+//
+// The view holds exactly the device pixels it shows, so the browser puts it
+// on screen as it is (where its size is a whole number of CSS pixels). Were the smoothing left to the browser's compositor,
+// each change would make it filter the whole area it redraws (the union of
+// the clock's and the amount's rows) and rebuild the filter's half-size
+// copy of the whole picture; here only the changed rectangles are
+// smoothed, with the same filter.
 var taxameterView = (function () {
   'use strict';
   const width = 640;
@@ -14,27 +21,76 @@ var taxameterView = (function () {
   const view = document.getElementById('view');
   const area = document.getElementById('screen');
   const context = view.getContext('2d', { alpha: false });
+  // A piece of the picture at the factor, each pixel a block, for one
+  // smoothing.
+  const piece = document.createElement('canvas');
+  const pieceContext = piece.getContext('2d', { alpha: false });
   let factor = 0;
+  let shown = 0;  // device pixels wide
   let frozen = false;
 
-  // Copies the rectangle of the source (all of it without one) at the
-  // view's factor, pixel by pixel.
+  const even = (n) => n - (n & 1);
+  const clamp = (n, limit) => Math.min(Math.max(n, 0), limit);
+  // Copies the rectangle of the source (all of it without one) into the
+  // view, pixel by pixel at a whole multiple, smoothed otherwise.
   function copy(left = 0, top = 0, rectWidth = width, rectHeight = height) {
-    context.imageSmoothingEnabled = false;
-    context.drawImage(source, left, top, rectWidth, rectHeight,
-      left * factor, top * factor, rectWidth * factor, rectHeight * factor);
+    if (view.width === width * factor) {
+      context.imageSmoothingEnabled = false;
+      context.drawImage(source, left, top, rectWidth, rectHeight,
+        left * factor, top * factor, rectWidth * factor, rectHeight * factor);
+      return;
+    }
+    // The view's pixels the rectangle touches, and the blocks they are
+    // filtered from: a margin for the filter's reach, from an even pixel
+    // and an even number of them, so that the half-size copy of the piece
+    // is the same as that of the whole picture there.
+    const scale = shown / (width * factor);
+    const x0 = clamp(Math.floor(left * factor * scale) - 1, view.width);
+    const y0 = clamp(Math.floor(top * factor * scale) - 1, view.height);
+    const x1 = clamp(Math.ceil((left + rectWidth) * factor * scale) + 1, view.width);
+    const y1 = clamp(Math.ceil((top + rectHeight) * factor * scale) + 1, view.height);
+    const margin = 8;
+    const bx0 = clamp(even(Math.floor(x0 / scale) - margin), width * factor);
+    const by0 = clamp(even(Math.floor(y0 / scale) - margin), height * factor);
+    const pieceWidth = clamp(even(Math.ceil(x1 / scale) + margin - bx0 + 1), width * factor - bx0);
+    const pieceHeight = clamp(even(Math.ceil(y1 / scale) + margin - by0 + 1), height * factor - by0);
+    if (piece.width !== pieceWidth || piece.height !== pieceHeight) {
+      piece.width = pieceWidth;
+      piece.height = pieceHeight;
+    }
+    const sx0 = Math.floor(bx0 / factor);
+    const sy0 = Math.floor(by0 / factor);
+    const sx1 = Math.ceil((bx0 + pieceWidth) / factor);
+    const sy1 = Math.ceil((by0 + pieceHeight) / factor);
+    pieceContext.imageSmoothingEnabled = false;
+    pieceContext.drawImage(source, sx0, sy0, sx1 - sx0, sy1 - sy0,
+      sx0 * factor - bx0, sy0 * factor - by0, (sx1 - sx0) * factor, (sy1 - sy0) * factor);
+    context.save();
+    context.beginPath();
+    context.rect(x0, y0, x1 - x0, y1 - y0);
+    context.clip();
+    context.imageSmoothingEnabled = true;
+    context.imageSmoothingQuality = 'medium';
+    context.drawImage(piece, bx0 * scale, by0 * scale, pieceWidth * scale, pieceHeight * scale);
+    context.restore();
   }
 
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     // Device pixels, a multiple of 4 wide so that 3/4 of it is whole.
-    let shown = Math.floor(Math.min(area.clientWidth * ratio, area.clientHeight * ratio * 4 / 3) / 4) * 4;
-    shown = Math.max(shown, 4);
-    const wanted = Math.max(1, Math.round(shown / width));
-    if (wanted !== factor) {
-      factor = wanted;
-      view.width = width * factor;
-      view.height = height * factor;
+    let wanted = Math.floor(Math.min(area.clientWidth * ratio, area.clientHeight * ratio * 4 / 3) / 4) * 4;
+    wanted = Math.max(wanted, 4);
+    const wantedFactor = Math.max(1, Math.round(wanted / width));
+    // Where the view's size is no whole number of CSS pixels the browser
+    // would scale it again: there it holds the picture at the factor and
+    // leaves the smoothing to the browser.
+    const exact = Number.isInteger(wanted / ratio) && Number.isInteger(wanted * 3 / 4 / ratio);
+    const held = exact ? wanted : width * wantedFactor;
+    if (wanted !== shown || wantedFactor !== factor || held !== view.width) {
+      shown = wanted;
+      factor = wantedFactor;
+      view.width = held;
+      view.height = held * 3 / 4;
       copy();
     }
     view.style.width = shown / ratio + 'px';
