@@ -117,8 +117,9 @@ var taxameterView = (function () {
     present: (left, top, rectWidth, rectHeight) => {
       if (pending.push([left, top, rectWidth, rectHeight]) === 1) queueMicrotask(copyPending);
     },
-    // From the end of the run on the view keeps the last picture.
-    freeze: () => { frozen = true; },
+    // From the end of the run on the view keeps the last picture, with
+    // what was presented of it and not yet copied.
+    freeze: () => { copyPending(); frozen = true; },
     width: () => view.getBoundingClientRect().width,
   };
 })();
