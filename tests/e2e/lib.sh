@@ -7,6 +7,9 @@ set -euo pipefail
 E2E_BIN=${E2E_BIN:?set E2E_BIN to the built taxameter binary}
 E2E_DIR=$(mktemp -d /tmp/taxameter-e2e.XXXXXX)
 chmod 0755 "$E2E_DIR"
+# The meter keeps its start's warnings where standard error is no terminal,
+# as here: in the test's folder, never in the user's.
+export XDG_STATE_HOME=$E2E_DIR/state
 E2E_XVFB_PID=
 E2E_APP_PID=
 FAKETIME_LIB=/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1

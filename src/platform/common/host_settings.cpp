@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/common/host_settings.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/common/echo.h"
 #include "platform/common/messages.h"
@@ -12,6 +9,8 @@
 namespace taxameter {
 
 namespace {
+
+constexpr int namedSkips = 10;
 
 std::string_view trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r");
@@ -41,6 +40,12 @@ std::string settingNamed(const SettingValue& setting) {
 HostSettings settingsFromFile(std::string_view text, std::string_view path) {
     HostSettings settings;
     int number = 0;
+    int skipped = 0;
+    // Junk (a binary file, a file of another program) is named by its
+    // first lines only.
+    const auto skip = [&](std::string line) {
+        if (++skipped <= namedSkips) settings.problems += line;
+    };
     while (!text.empty()) {
         const auto end = text.find('\n');
         const std::string_view line = trimmed(text.substr(0, end));
@@ -48,10 +53,15 @@ HostSettings settingsFromFile(std::string_view text, std::string_view path) {
         ++number;
         if (line.empty() || line.front() == '#') continue;
         const std::string where = std::string(path) + ":" + std::to_string(number);
+        if (line.find('\0') != std::string_view::npos) {
+            // The value would end at the NUL for everyone who takes it.
+            skip(filled(translated("taxameter: %s: the line holds a NUL byte; the line is skipped\n"), {echoed(where)}));
+            continue;
+        }
         const auto equals = line.find('=');
         if (equals == std::string_view::npos) {
-            settings.problems += filled(translated("taxameter: %s: \"%s\" is no setting (key = value); the line is skipped\n"),
-                                        {echoed(where), echoed(line)});
+            skip(filled(translated("taxameter: %s: \"%s\" is no setting (key = value); the line is skipped\n"),
+                        {echoed(where), echoed(line)}));
             continue;
         }
         const std::string_view key = trimmed(line.substr(0, equals));
@@ -61,9 +71,9 @@ HostSettings settingsFromFile(std::string_view text, std::string_view path) {
             if (key == k.name) known = &k;
         }
         if (known == nullptr) {
-            settings.problems += filled(
+            skip(filled(
                 translated("taxameter: %s: unknown setting \"%s\" (known: printer, scale, fill, fullscreen); the line is skipped\n"),
-                {echoed(where), echoed(key)});
+                {echoed(where), echoed(key)}));
             continue;
         }
         if (value.empty()) {
@@ -71,6 +81,10 @@ HostSettings settingsFromFile(std::string_view text, std::string_view path) {
         } else {
             settings.*known->field = SettingValue{std::string(value), echoed(where) + ": " + known->name, true};
         }
+    }
+    if (skipped > namedSkips) {
+        settings.problems += filled(translated("taxameter: %s: and %s more lines that are no settings, skipped too\n"),
+                                    {echoed(path), std::to_string(skipped - namedSkips)});
     }
     return settings;
 }
@@ -90,22 +104,12 @@ std::string settingsFilePath(const char* xdgConfigHome, const char* home) {
     return {};
 }
 
-HostSettings settingsFromOpenedFile(std::FILE* file, int openError, const std::string& path) {
-    std::string text;
-    int error = file == nullptr ? openError : 0;
-    if (file != nullptr) {
-        errno = 0;
-        char block[4096];
-        std::size_t got = 0;
-        while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
-        if (std::ferror(file) != 0) error = errno != 0 ? errno : EIO;
-        std::fclose(file);
-    }
-    if (file != nullptr && error == 0) return settingsFromFile(text, path);
+HostSettings settingsFromSmallFile(const SmallFile& file, const std::string& path) {
+    if (file.outcome == SmallFile::Outcome::text) return settingsFromFile(file.text, path);
     HostSettings settings;
-    if (error != ENOENT) {
-        settings.problems += filled(translated("taxameter: %s cannot be read (%s); the settings file is skipped\n"),
-                                    {echoed(path), std::strerror(error)});
+    if (file.outcome == SmallFile::Outcome::refused) {
+        settings.problems +=
+            filled(translated("taxameter: %s %s; the settings file is skipped\n"), {echoed(path), file.refusal});
     }
     return settings;
 }
@@ -113,11 +117,7 @@ HostSettings settingsFromOpenedFile(std::FILE* file, int openError, const std::s
 HostSettings hostSettings() {
     HostSettings settings;
     const std::string path = settingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-    if (!path.empty()) {
-        errno = 0;
-        std::FILE* file = std::fopen(path.c_str(), "rb");
-        settings = settingsFromOpenedFile(file, errno, path);
-    }
+    if (!path.empty()) settings = settingsFromSmallFile(readSmallFile(path, settingsFileBound), path);
     takeEnvironment(settings, [](const char* name) -> const char* { return std::getenv(name); });
     return settings;
 }

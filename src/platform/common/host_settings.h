@@ -14,14 +14,16 @@
 //   TAXAMETER_PRINTER, TAXAMETER_SCALE, TAXAMETER_FILL, TAXAMETER_FULLSCREEN
 //   override the file's lines.
 //
-// A line that is no setting (an unknown key, no "=") is named in a line of
-// `problems`, for standard error, and skipped; the values are checked by
+// A line that is no setting (an unknown key, no "=", a NUL byte) is named
+// in a line of `problems`, for standard error, and skipped, the first ten
+// of them by themselves and the rest in a count; the values are checked by
 // those who use them (window_settings.h, the printer ports).
-#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/common/small_file.h"
 
 namespace taxameter {
 
@@ -58,10 +60,10 @@ void takeEnvironment(HostSettings& settings, const Environment& lookUp);
 // when neither is set.
 std::string settingsFilePath(const char* xdgConfigHome, const char* home);
 
-// The settings of the file at `path`, opened as `file` and closed here;
-// null: the open failed with `openError` (errno). A missing file gives no
-// settings; one that exists but cannot be read is named in `problems`.
-HostSettings settingsFromOpenedFile(std::FILE* file, int openError, const std::string& path);
+// The settings of the file at `path` as readSmallFile found it: a missing
+// file gives no settings; one that is refused (a folder, a FIFO, too
+// large, unreadable) is named in `problems` and gives none either.
+HostSettings settingsFromSmallFile(const SmallFile& file, const std::string& path);
 
 // The file (if it exists) and the environment of this process, where the
 // rules above find them (the Windows host has its own, windows_settings.h).

@@ -34,6 +34,7 @@
 #include "platform/posix/local_clock.h"
 #include "platform/posix/quiet_stderr.h"
 #include "platform/posix/signals.h"
+#include "platform/posix/warnings_log.h"
 #include "platform/printing/printer_ports.h"
 
 namespace taxameter {
@@ -51,11 +52,14 @@ constexpr int quietDescriptors = 1;
 // Bits per pixel of a display that can show the 64 EGA colours apart.
 constexpr int minimumDisplayDepth = 15;
 
-// The settings' messages, in UTF-8 already.
+// The settings' messages, in UTF-8 already; also kept for a user without
+// a terminal (warnings_log.h).
 void writeProblems(std::string& problems) {
+    static WarningsLog log;
     if (problems.empty()) return;
     std::fputs(problems.c_str(), stderr);
     std::fflush(stderr);
+    log.keep(problems);
     problems.clear();
 }
 

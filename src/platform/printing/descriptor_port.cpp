@@ -14,7 +14,8 @@
 // (flock) on what it writes to, so that two meters printing to one file
 // or printer at the same moment give two whole reports one after the
 // other rather than one of interleaved bytes. A meter that finds the lock
-// taken says so after a second and waits for it up to half a minute.
+// taken says so after a second and waits for it up to half a minute; on a
+// file system without locks it says so and writes without one.
 #include <fcntl.h>
 #include <linux/lp.h>
 #include <poll.h>
@@ -29,6 +30,7 @@
 #include <string>
 
 #include "platform/common/echo.h"
+#include "platform/common/messages.h"
 #include "platform/printing/port_wait.h"
 #include "platform/printing/printer_ports.h"
 
@@ -147,9 +149,17 @@ private:
         for (;;) {
             if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
             if (errno != EWOULDBLOCK && errno != EINTR) {
-                // A file system without locks: nothing to wait for.
-                if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return true;
-                return closeAndFail(std::strerror(errno), troubleOfErrno(errno));
+                // Any other refusal is a file system without locks (ENOLCK,
+                // EOPNOTSUPP, EINVAL, ENOSYS; EIO from a network file
+                // system's lock service): nothing to wait for. The lock only
+                // keeps two reports apart, so the report is written without
+                // it; a true I/O error shows in the writes.
+                const std::string line = filled(
+                    translated("taxameter: printer %s cannot be locked (%s); the report is written without the lock\n"),
+                    {name_, std::strerror(errno)});
+                std::fputs(line.c_str(), stderr);
+                std::fflush(stderr);
+                return true;
             }
             if (!noticed && PortWait::Clock::now() >= noticeAt) {
                 noticed = true;

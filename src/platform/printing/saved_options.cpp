@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/printing/saved_options.h"
 
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+
+#include "platform/common/echo.h"
+#include "platform/common/messages.h"
+#include "platform/common/small_file.h"
 
 namespace taxameter {
 
@@ -31,11 +34,6 @@ std::string_view nextWord(std::string_view& line) {
     return word;
 }
 
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 const char* setOrNull(const char* value) { return value != nullptr && *value != '\0' ? value : nullptr; }
 
 }  // namespace
@@ -59,15 +57,29 @@ std::vector<SavedDestination> parseSavedDestinations(std::string_view text) {
     return saved;
 }
 
+std::vector<SavedDestination> savedDestinationsIn(const std::string& path, std::string& problems) {
+    const SmallFile file = readSmallFile(path, savedOptionsBound);
+    if (file.outcome == SmallFile::Outcome::refused) {
+        problems += filled(translated("taxameter: %s %s; the printer options saved in it are not used\n"),
+                           {echoed(path), file.refusal});
+    }
+    return parseSavedDestinations(file.text);
+}
+
 std::vector<SavedDestination> readSavedDestinations() {
+    std::string problems;
     const char* serverRoot = setOrNull(std::getenv("CUPS_SERVERROOT"));
     std::vector<SavedDestination> saved =
-        parseSavedDestinations(fileText(std::string(serverRoot != nullptr ? serverRoot : "/etc/cups") + "/lpoptions"));
+        savedDestinationsIn(std::string(serverRoot != nullptr ? serverRoot : "/etc/cups") + "/lpoptions", problems);
     const char* home = setOrNull(std::getenv("HOME"));
     if (home != nullptr) {
-        for (SavedDestination& line : parseSavedDestinations(fileText(std::string(home) + "/.cups/lpoptions"))) {
+        for (SavedDestination& line : savedDestinationsIn(std::string(home) + "/.cups/lpoptions", problems)) {
             saved.push_back(std::move(line));
         }
+    }
+    if (!problems.empty()) {
+        std::fputs(problems.c_str(), stderr);
+        std::fflush(stderr);
     }
     return saved;
 }

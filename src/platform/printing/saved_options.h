@@ -8,6 +8,7 @@
 // "Default NAME[/INSTANCE] OPTIONS"; the options are lp's "-o" text
 // ("copies=2 sides=two-sided-long-edge"). The system's file comes first,
 // the user's after it, so the user's options win.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,8 +27,15 @@ struct SavedDestination {
 //   "default Buero/zwei\n"      -> {true, "Buero/zwei", ""}
 std::vector<SavedDestination> parseSavedDestinations(std::string_view text);
 
+// The lines of the file at `path`, read as a small file (small_file.h) of
+// at most `savedOptionsBound` bytes. A missing file has none; one that is
+// refused (a folder, a FIFO, a device, too large) has none either and is
+// named in a line of `problems`, and the report is printed without it.
+inline constexpr std::size_t savedOptionsBound = 1024 * 1024;
+std::vector<SavedDestination> savedDestinationsIn(const std::string& path, std::string& problems);
+
 // The system's file (in CUPS_SERVERROOT, else /etc/cups), then the user's
-// (~/.cups/lpoptions).
+// (~/.cups/lpoptions); what is refused is named on standard error.
 std::vector<SavedDestination> readSavedDestinations();
 
 // The destination to print on when none is named, as lp chooses it before

@@ -3,8 +3,6 @@
 
 #include <windows.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <deque>
 
 #include "platform/printing/windows_ports.h"
@@ -55,9 +53,8 @@ HostSettings windowsHostSettings() {
     HostSettings settings;
     const std::wstring path = windowsSettingsFilePath(roamingAppData());
     if (!path.empty()) {
-        errno = 0;
-        std::FILE* file = _wfopen(path.c_str(), L"rb");
-        settings = settingsFromOpenedFile(file, errno, utf8OfWide(path));
+        const std::string named = utf8OfWide(path);
+        settings = settingsFromSmallFile(readSmallFile(named, settingsFileBound), named);
     }
     std::deque<std::string> values;  // each answer lasts while the settings are taken
     takeEnvironment(settings, [&values](const char* name) { return utf8Variable(name, values.emplace_back()); });

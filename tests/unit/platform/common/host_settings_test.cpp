@@ -11,6 +11,8 @@
 namespace taxameter::testing {
 namespace {
 
+using namespace std::string_literals;
+
 TEST(SettingsFile, KeysValuesAndCommentsAndWhatIsSkipped) {
     const HostSettings settings = settingsFromFile(
         "# the office\n"
@@ -55,6 +57,35 @@ TEST(SettingsFile, WhereTheFileIs) {
     EXPECT_EQ(settingsFilePath("relative", "/home/u"), "/home/u/.config/taxameter/taxameter.conf");
     EXPECT_EQ(settingsFilePath(nullptr, "/home/u"), "/home/u/.config/taxameter/taxameter.conf");
     EXPECT_EQ(settingsFilePath(nullptr, nullptr), "");
+}
+
+TEST(SettingsFile, JunkIsNamedByItsFirstTenLinesAndACount) {
+    std::string junk;
+    for (int i = 0; i < 25; ++i) junk += "junk\n";
+    const HostSettings settings = settingsFromFile(junk + "scale = 2\n", "f");
+    std::string expected;
+    for (int i = 1; i <= 10; ++i) {
+        expected += "taxameter: f:" + std::to_string(i) + ": \"junk\" is no setting (key = value); the line is skipped\n";
+    }
+    expected += "taxameter: f: and 15 more lines that are no settings, skipped too\n";
+    EXPECT_EQ(settings.problems, expected);
+    EXPECT_EQ(settings.scale->value, "2") << "a good line after the junk still counts";
+}
+
+TEST(SettingsFile, ALineWithANulByteIsNamedNotCut) {
+    const HostSettings settings = settingsFromFile("printer = file:/tmp/a\0b\nfill = whole\n"s, "f");
+    EXPECT_FALSE(settings.printer);
+    EXPECT_EQ(settings.problems, "taxameter: f:1: the line holds a NUL byte; the line is skipped\n");
+    EXPECT_EQ(settings.fill->value, "whole");
+}
+
+TEST(SettingsFile, AFileThatIsNotReadIsNamedInOneLine) {
+    const HostSettings refused = settingsFromSmallFile({SmallFile::Outcome::refused, {}, "is a FIFO, not a file"}, "/c/t.conf");
+    EXPECT_EQ(refused.problems, "taxameter: /c/t.conf is a FIFO, not a file; the settings file is skipped\n");
+    EXPECT_FALSE(refused.printer);
+    EXPECT_EQ(settingsFromSmallFile({}, "/c/t.conf").problems, "") << "a missing file says nothing";
+    const HostSettings read = settingsFromSmallFile({SmallFile::Outcome::text, "scale = 3\n", {}}, "/c/t.conf");
+    EXPECT_EQ(read.scale->value, "3");
 }
 
 TEST(Echo, ValuesShownOnOneHarmlessLine) {

@@ -29,6 +29,15 @@ TEST(SavedOptions, LinesOfBothKindsAreRead) {
     EXPECT_EQ(saved[2].options, "");
 }
 
+TEST(SavedOptions, AFileThatIsNotReadIsNamedAndGivesNothing) {
+    std::string problems;
+    EXPECT_TRUE(savedDestinationsIn("/", problems).empty());
+    EXPECT_EQ(problems, "taxameter: / is a folder, not a file; the printer options saved in it are not used\n");
+    problems.clear();
+    EXPECT_TRUE(savedDestinationsIn("/nonexistent/lpoptions", problems).empty());
+    EXPECT_EQ(problems, "") << "a missing file is no problem";
+}
+
 TEST(SavedOptions, TheDefaultComesFromTheEnvironmentFirstThenTheLastDefaultLine) {
     const std::vector<SavedDestination> saved = parseSavedDestinations("Default Buero\nDest Flur\nDefault Keller\n");
     struct Case {
