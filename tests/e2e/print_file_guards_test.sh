@@ -5,7 +5,9 @@
 #   reports, one after the other (each holds the file's lock from its
 #   first byte to its last);
 # - a dangling symbolic link is no file to create: error 57, the line
-#   saying so, and nothing created where it points.
+#   saying so, and nothing created where it points;
+# - a file system without locks (flock failing with ENOSYS or EIO) prints
+#   the report all the same, without the lock, and says so in one line.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/screen.sh"
 source "$(dirname "$0")/report.sh"
@@ -83,4 +85,18 @@ expect_status 57
 grep -Ezq "^taxameter: printer file:$E2E_DIR/link.prn: a symbolic link to nothing; no file is created through it"$'\n'"Error 57 at pgm-ctr: [0-9]+"$'\n'"$" \
     "$E2E_DIR/stderr" || fail "expected the link line and error 57, got: $(cat "$E2E_DIR/stderr")"
 [[ ! -e $E2E_DIR/elsewhere.prn ]] || fail "a file was created through the link"
+cc -shared -fPIC -o "$E2E_DIR/no_locks.so" "$(dirname "$0")/no_locks.c" -ldl || fail "cannot build no_locks.so"
+for refusal in "38 Function not implemented" "5 Input/output error"; do
+    report=$E2E_DIR/unlocked-${refusal%% *}.prn
+    start_app LD_PRELOAD="$E2E_DIR/no_locks.so" NO_LOCKS_ERRNO="${refusal%% *}" TAXAMETER_PRINTER="file:$report" \
+        LANG=C LC_ALL= LANGUAGE=
+    find_window
+    to_question
+    type_text j
+    wait_exit 20
+    expect_status 0
+    check_report "$report" || exit $?
+    line="taxameter: printer file:$report cannot be locked (${refusal#* }); the report is written without the lock"
+    [[ $(cat "$E2E_DIR/stderr") == "$line" ]] || fail "standard error: $(cat "$E2E_DIR/stderr"), expected: $line"
+done
 echo "PASS print_file_guards"
