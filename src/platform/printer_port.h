@@ -27,6 +27,7 @@ enum class PrinterTrouble {
     missing,         // the device or file (or its folder) does not exist
     noPermission,    // not allowed to write there
     busy,            // the device is busy or not ready (no printer on it)
+    inUse,           // the file is in use by another program (locked)
     readOnly,        // a read-only file system
     notAPrinter,     // neither a device, a FIFO nor a regular file (a folder)
     writeFailed,     // writing or closing failed (a full disk, a device error)

@@ -128,6 +128,7 @@ private:
         struct stat info {};
         if (::fstat(fd_, &info) != 0) return closeAndFail(std::strerror(errno), troubleOfErrno(errno));
         askStatus_ = S_ISCHR(info.st_mode);
+        regularFile_ = S_ISREG(info.st_mode);
         if (openAs_ == OpenAs::existingPath && S_ISREG(info.st_mode)) {
             // Opened without O_APPEND, so that nothing is created; nothing
             // has been written yet, so appending from here loses nothing.
@@ -173,7 +174,7 @@ private:
                 ::close(fd_);
                 fd_ = -1;
                 return fail(portStatus::timeOut, "still in use by another program after " + durationText(wait_.limit()),
-                            PrinterTrouble::busy);
+                            regularFile_ ? PrinterTrouble::inUse : PrinterTrouble::busy);
             }
             ::poll(nullptr, 0, wait_.sliceMilliseconds());
         }
@@ -238,6 +239,7 @@ private:
     int fd_ = -1;
     unsigned openFailure_ = portStatus::ioError;
     bool askStatus_ = false;
+    bool regularFile_ = false;
     std::string failure_;
     PrinterTrouble trouble_ = PrinterTrouble::none;
 };

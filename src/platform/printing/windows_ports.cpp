@@ -54,6 +54,8 @@ PrinterTrouble troubleOfSystemError(unsigned long error) {
         case ERROR_ACCESS_DENIED:
             return PrinterTrouble::noPermission;
         case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return PrinterTrouble::inUse;
         case ERROR_BUSY:
         case ERROR_NOT_READY:
             return PrinterTrouble::busy;
@@ -71,8 +73,10 @@ std::string systemErrorText(unsigned long error) {
         case ERROR_INVALID_NAME:
             return "No such file or directory";
         case ERROR_ACCESS_DENIED:
-        case ERROR_SHARING_VIOLATION:
             return "Permission denied";
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return "in use by another program";
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
             return "No space left on device";

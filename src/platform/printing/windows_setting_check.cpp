@@ -35,16 +35,42 @@ Found attributesOf(const std::wstring& path) {
                : Found::unknown;
 }
 
-// The device a bare value names: "\\.\COM1" and "LPT1:" name COM1 and LPT1;
-// a path with a folder in it, or a drive ("C:"), names none.
+// Windows' reserved device names, which name the device without a colon
+// too ("LPT1" as "LPT1:").
+bool reservedDeviceName(const std::wstring& name) {
+    std::wstring upper = name;
+    for (wchar_t& c : upper) c = static_cast<wchar_t>(c >= L'a' && c <= L'z' ? c - L'a' + L'A' : c);
+    if (upper == L"PRN" || upper == L"AUX" || upper == L"NUL" || upper == L"CON") return true;
+    return upper.size() == 4 && (upper.starts_with(L"LPT") || upper.starts_with(L"COM")) && upper[3] >= L'1' &&
+           upper[3] <= L'9';
+}
+
+// The device a bare value names: "\\.\COM1", "LPT1:" and "LPT1" name COM1
+// and LPT1; a path with a folder in it, or a drive ("C:"), names none.
 std::wstring deviceNamed(const std::wstring& value) {
     const std::wstring local = L"\\\\.\\";
     if (value.starts_with(local)) {
         const std::wstring name = value.substr(local.size());
         return name.find_first_of(L"\\/") == std::wstring::npos ? name : std::wstring{};
     }
+    if (reservedDeviceName(value)) return value;
     if (value.find_first_of(L"\\/") != std::wstring::npos || value.size() < 3 || !value.ends_with(L":")) return {};
     return value.substr(0, value.size() - 1);
+}
+
+// Too long for Windows, which takes a longer path only with its "\\?\"
+// prefix: a path of MAX_PATH characters or more, or a name in it longer
+// than 255.
+bool tooLongForWindows(const std::wstring& path) {
+    if (path.starts_with(L"\\\\?\\")) return false;
+    if (path.size() >= MAX_PATH) return true;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = path.find_first_of(L"\\/", start);
+        if ((end == std::wstring::npos ? path.size() : end) - start > 255) return true;
+        if (end == std::wstring::npos) return false;
+        start = end + 1;
+    }
 }
 
 Found deviceOrPath(const std::wstring& value) {
@@ -78,6 +104,9 @@ struct Answers {
 std::string windowsPrinterSettingProblem(const WindowsPrinterSetting& setting, PortWaits waits) {
     using Kind = WindowsPrinterSetting::Kind;
     if (setting.kind == Kind::defaultPrinter) return {};
+    if (setting.kind != Kind::printer && tooLongForWindows(wideOfUtf8(setting.target))) {
+        return translated("its name is too long for Windows");
+    }
     const auto answers = std::make_shared<Answers>();
     const std::wstring target = wideOfUtf8(setting.target);
     const std::string folder = windowsFolderOf(setting.target);

@@ -190,6 +190,7 @@ TEST_F(FilePortTest, OnePortAtATimePrintsToAFile) {
               "taxameter: printer file:" + path.string() +
                   " is in use by another program; waiting for it (at most 1300 ms)\n");
     EXPECT_EQ(second->failure(), "printer file:" + path.string() + ": still in use by another program after 1300 ms");
+    EXPECT_EQ(second->trouble(), PrinterTrouble::inUse) << "a file in use, not a busy device";
     EXPECT_EQ(sendAll(*first, "!"), portStatus::ok);
     EXPECT_EQ(first->finish(), portStatus::ok);
 

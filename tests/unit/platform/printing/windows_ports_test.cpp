@@ -98,6 +98,19 @@ TEST_F(WindowsPortTest, WhatCannotBeOpenedIsAnIoErrorNamingIt) {
     EXPECT_FALSE(fs::exists(bare));
 }
 
+// A file that another program holds open without sharing (an editor, a
+// viewer) is in use, not a busy device.
+TEST_F(WindowsPortTest, AFileHeldByAnotherProgramIsInUse) {
+    const fs::path path = folder / "offen.prn";
+    const HANDLE held = CreateFileW(path.wstring().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const auto file = makeFilePort(path.string());
+    EXPECT_EQ(file->sendByte('A'), portStatus::ioError);
+    EXPECT_EQ(file->failure(), "printer file:" + path.string() + ": in use by another program");
+    EXPECT_EQ(file->trouble(), PrinterTrouble::inUse);
+    CloseHandle(held);
+}
+
 TEST_F(WindowsPortTest, ABarePathToAnExistingFileIsAppendedTo) {
     const fs::path path = folder / "vorher.prn";
     std::ofstream(path, std::ios::binary) << "alt";
@@ -148,6 +161,12 @@ TEST_F(WindowsPortTest, TheSettingsProblemsAtStart) {
         {Kind::file, here + "\\da.prn\\x.prn", "its folder " + here + "\\da.prn does not exist"},
         {Kind::device, "NUL:", ""},
         {Kind::device, "LPT9:", "does not exist"},
+        {Kind::device, "LPT9", "does not exist"},
+        {Kind::device, "lpt9", "does not exist"},
+        {Kind::file, here + "\\" + std::string(256, 'x') + ".prn", "its name is too long for Windows"},
+        {Kind::file, "C:\\" + std::string(100, 'a') + "\\" + std::string(100, 'b') + "\\" + std::string(100, 'c'),
+         "its name is too long for Windows"},
+        {Kind::device, here + "\\" + std::string(300, 'x'), "its name is too long for Windows"},
         {Kind::device, "\\\\.\\COM99", "does not exist"},
         {Kind::device, here + "\\da.prn", ""},
         {Kind::device, here + "\\lp", "does not exist"},
