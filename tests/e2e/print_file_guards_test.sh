@@ -6,7 +6,7 @@
 #   first byte to its last);
 # - a dangling symbolic link is no file to create: error 57, the line
 #   saying so, and nothing created where it points;
-# - a file system without locks (flock failing with ENOSYS or EIO) prints
+# - a file system without locks (flock failing with ENOSYS, EIO or ENOLCK) prints
 #   the report all the same, without the lock, and says so in one line.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/screen.sh"
@@ -86,7 +86,7 @@ grep -Ezq "^taxameter: printer file:$E2E_DIR/link.prn: a symbolic link to nothin
     "$E2E_DIR/stderr" || fail "expected the link line and error 57, got: $(cat "$E2E_DIR/stderr")"
 [[ ! -e $E2E_DIR/elsewhere.prn ]] || fail "a file was created through the link"
 cc -shared -fPIC -o "$E2E_DIR/no_locks.so" "$(dirname "$0")/no_locks.c" -ldl || fail "cannot build no_locks.so"
-for refusal in "38 Function not implemented" "5 Input/output error"; do
+for refusal in "38 Function not implemented" "5 Input/output error" "37 No locks available"; do
     report=$E2E_DIR/unlocked-${refusal%% *}.prn
     start_app LD_PRELOAD="$E2E_DIR/no_locks.so" NO_LOCKS_ERRNO="${refusal%% *}" TAXAMETER_PRINTER="file:$report" \
         LANG=C LC_ALL= LANGUAGE=
