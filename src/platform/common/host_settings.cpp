@@ -96,12 +96,16 @@ void takeEnvironment(HostSettings& settings, const Environment& lookUp) {
     }
 }
 
-std::string settingsFilePath(const char* xdgConfigHome, const char* home) {
-    // A relative XDG_CONFIG_HOME is invalid and ignored, as the base
-    // directory rules say.
-    if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') return std::string(xdgConfigHome) + "/taxameter/taxameter.conf";
-    if (home != nullptr && *home != '\0') return std::string(home) + "/.config/taxameter/taxameter.conf";
+std::string xdgFilePath(const char* base, const char* home, std::string_view fallback, std::string_view file) {
+    // A relative base folder is invalid and ignored, as the base directory
+    // rules say.
+    if (base != nullptr && base[0] == '/') return std::string(base) + "/" + std::string(file);
+    if (home != nullptr && *home != '\0') return std::string(home) + "/" + std::string(fallback) + "/" + std::string(file);
     return {};
+}
+
+std::string settingsFilePath(const char* xdgConfigHome, const char* home) {
+    return xdgFilePath(xdgConfigHome, home, ".config", "taxameter/taxameter.conf");
 }
 
 HostSettings settingsFromSmallFile(const SmallFile& file, const std::string& path) {

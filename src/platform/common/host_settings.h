@@ -56,6 +56,13 @@ HostSettings settingsFromFile(std::string_view text, std::string_view path);
 using Environment = std::function<const char*(const char*)>;
 void takeEnvironment(HostSettings& settings, const Environment& lookUp);
 
+// A file in one of the user's base folders: in `base` (the value of
+// XDG_CONFIG_HOME, XDG_STATE_HOME...) when that is absolute, else in HOME's
+// `fallback`; empty when neither is set.
+//   xdgFilePath(nullptr, "/home/u", ".config", "taxameter/taxameter.conf")
+//     -> "/home/u/.config/taxameter/taxameter.conf"
+std::string xdgFilePath(const char* base, const char* home, std::string_view fallback, std::string_view file);
+
 // The settings file's path: XDG_CONFIG_HOME's, else HOME's .config; empty
 // when neither is set.
 std::string settingsFilePath(const char* xdgConfigHome, const char* home);

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/common/host_settings.h"
+
 namespace taxameter {
 
 namespace {
@@ -23,11 +25,7 @@ void makeFolders(const std::string& path) {
 }  // namespace
 
 std::string warningsLogPath(const char* xdgStateHome, const char* home) {
-    // A relative XDG_STATE_HOME is invalid and ignored, as the base
-    // directory rules say.
-    if (xdgStateHome != nullptr && xdgStateHome[0] == '/') return std::string(xdgStateHome) + "/taxameter/warnings.log";
-    if (home != nullptr && *home != '\0') return std::string(home) + "/.local/state/taxameter/warnings.log";
-    return {};
+    return xdgFilePath(xdgStateHome, home, ".local/state", "taxameter/warnings.log");
 }
 
 WarningsLog::WarningsLog() {

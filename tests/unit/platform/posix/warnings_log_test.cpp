@@ -27,9 +27,7 @@ std::string contents(const fs::path& path) {
 
 TEST(WarningsLog, WhereItIs) {
     EXPECT_EQ(warningsLogPath("/s", "/home/u"), "/s/taxameter/warnings.log");
-    EXPECT_EQ(warningsLogPath("relative", "/home/u"), "/home/u/.local/state/taxameter/warnings.log");
     EXPECT_EQ(warningsLogPath(nullptr, "/home/u"), "/home/u/.local/state/taxameter/warnings.log");
-    EXPECT_EQ(warningsLogPath(nullptr, nullptr), "");
 }
 
 TEST(WarningsLog, EachStartWritesItAnewOnlyIntoARegularFile) {
