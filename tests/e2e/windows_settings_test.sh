@@ -9,7 +9,9 @@
 # as ever. A settings file with Notepad's byte order mark, or in its
 # "Unicode" (UTF-16), is read as it is; one that is a folder, or a line with
 # a NUL byte, is named in one line; `LPT1` (without a colon) that is not
-# there and a `file:` name too long for Windows are named at start.
+# there and a `file:` name too long for Windows are named at start. With
+# standard error no console, the start's lines are also kept in
+# %LOCALAPPDATA%\taxameter\warnings.log.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/screen.sh"
 source "$(dirname "$0")/report.sh"
@@ -34,6 +36,10 @@ expect_status 0
 check_report "$E2E_DIR/Grüße € Łódź/bericht.prn" || exit $?
 expected="taxameter: C:\\users\\$user\\AppData\\Roaming\\taxameter\\taxameter.conf:3: unknown setting \"colour\" (known: printer, scale, fill, fullscreen); the line is skipped"
 [[ $(cat "$E2E_DIR/stderr") == "$expected" ]] || fail "standard error: $(cat "$E2E_DIR/stderr")"
+# Standard error is no console: the start's lines are kept in the local
+# application data folder too.
+log=$(dirname "$roaming")/Local/taxameter/warnings.log
+[[ $(cat "$log" 2>&1) == "$expected" ]] || fail "the warnings log: $(cat "$log" 2>&1)"
 
 conf=$roaming/taxameter/taxameter.conf
 for encoding in UTF-8-BOM UTF-16LE-BOM; do
@@ -49,6 +55,7 @@ for encoding in UTF-8-BOM UTF-16LE-BOM; do
     expect_status 0
     check_report "$report" || exit $?
     expect_quiet
+    [[ ! -e $log ]] || fail "$encoding: a start without warnings left the last one's log: $(cat "$log")"
 done
 
 # starts_with_line LINE [VARIABLE=VALUE...]: the meter, started with those

@@ -9,17 +9,11 @@
 
 #include "platform/common/messages.h"
 #include "platform/common/small_file.h"
+#include "platform/common/wide_text.h"
 
 namespace taxameter {
 
 namespace {
-
-std::wstring wideOf(const std::string& utf8) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-    return wide;
-}
 
 SmallFile unreadable(DWORD error) {
     switch (error) {
@@ -39,7 +33,7 @@ SmallFile unreadable(DWORD error) {
 }  // namespace
 
 SmallFile readSmallFile(const std::string& path, std::size_t bound) {
-    const std::wstring wide = wideOf(path);
+    const std::wstring wide = wideOfUtf8(path);
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return unreadable(GetLastError());
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return refusedFile(translated("is a folder, not a file"));

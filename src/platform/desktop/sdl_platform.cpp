@@ -18,6 +18,7 @@
 #include "platform/common/messages.h"
 #include "platform/common/key_queue.h"
 #include "platform/common/window_settings.h"
+#include "platform/common/warnings_log.h"
 #include "platform/common/window_title.h"
 #include "platform/desktop/display_loss.h"
 #include "platform/desktop/sdl_audio.h"
@@ -34,7 +35,6 @@
 #include "platform/posix/local_clock.h"
 #include "platform/posix/quiet_stderr.h"
 #include "platform/posix/signals.h"
-#include "platform/posix/warnings_log.h"
 #include "platform/printing/printer_ports.h"
 
 namespace taxameter {

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/common/wide_text.h"
 #include "platform/printing/printer_ports.h"
 
 namespace taxameter {
@@ -43,11 +44,6 @@ std::string windowsPrinterSettingProblem(const WindowsPrinterSetting& setting, P
 // "C:\b.prn" -> "C:\", "\\srv\share\b.prn" -> "\\srv\share",
 // "/tmp/b.prn" -> "/tmp", "b.prn" -> ".", "C:b.prn" -> "C:".
 std::string windowsFolderOf(const std::string& path);
-
-// Windows' wide text and UTF-8, both ways (unpaired surrogates and
-// invalid bytes become U+FFFD).
-std::wstring wideOfUtf8(std::string_view utf8);
-std::string utf8OfWide(std::wstring_view wide);
 
 // The port for the setting's value (UTF-8, null: unset).
 std::unique_ptr<PrinterPort> openWindowsPrinterPort(const char* value, PortWaits waits = {});

@@ -17,6 +17,7 @@
 #include "platform/common/key_queue.h"
 #include "platform/common/messages.h"
 #include "platform/common/window_settings.h"
+#include "platform/common/warnings_log.h"
 #include "platform/common/window_title.h"
 #include "platform/printing/windows_ports.h"
 #include "platform/windows/end_requests.h"
@@ -45,11 +46,14 @@ int refreshRate() {
     return defaultRefreshHz;
 }
 
-// The settings' messages, in UTF-8 already.
+// The settings' messages, in UTF-8 already; also kept for a user without
+// a console (warnings_log.h).
 void writeProblems(std::string& problems) {
+    static WarningsLog log;
     if (problems.empty()) return;
     std::fputs(problems.c_str(), stderr);
     std::fflush(stderr);
+    log.keep(problems);
     problems.clear();
 }
 

@@ -3,7 +3,7 @@
 // goes, that a start removes the last one, and that it is written only as a
 // regular file, never through a link nor into a FIFO. (ctest's standard
 // error is no terminal, so the log is active here.)
-#include "platform/posix/warnings_log.h"
+#include "platform/common/warnings_log.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -5,6 +5,7 @@
 // where standard error goes nowhere anyone reads: where standard error is
 // no terminal, what is said there at start is also kept in
 //   $XDG_STATE_HOME/taxameter/warnings.log  (~/.local/state/taxameter/...)
+//   %LOCALAPPDATA%\taxameter\warnings.log    (Windows: stderr no console)
 // written anew by each such start and removed by one that has nothing to
 // say, so that it always tells of the last start. The meter's screens are
 // unchanged, and nothing here waits: a log that cannot be written (a
@@ -15,8 +16,8 @@
 
 namespace taxameter {
 
-// The log's path: XDG_STATE_HOME's (when absolute), else HOME's
-// .local/state; empty when neither is set.
+// The log's path on a POSIX system: XDG_STATE_HOME's (when absolute), else
+// HOME's .local/state; empty when neither is set.
 //   ("/s", "/home/u") -> "/s/taxameter/warnings.log"
 //   (nullptr, "/home/u") -> "/home/u/.local/state/taxameter/warnings.log"
 std::string warningsLogPath(const char* xdgStateHome, const char* home);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/posix/warnings_log.h"
+#include "platform/common/warnings_log.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
