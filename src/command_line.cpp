@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 
+#include "platform/common/echo.h"
 #include "platform/common/messages.h"
 
 namespace taxameter {
@@ -48,6 +50,10 @@ constexpr const char* help = forTranslation(
     "  2  an unknown argument\n"
     "\n");
 constexpr const char* reportBugs = forTranslation("Report bugs at: <%s>\n");
+constexpr const char* tryHelp = forTranslation("Try '%s --help' for more information.\n");
+constexpr const char* unrecognized = forTranslation("unrecognized option '%s'");
+constexpr const char* invalid = forTranslation("invalid option -- '%s'");
+constexpr const char* extraOperand = forTranslation("extra operand '%s'");
 
 constexpr const char* versionLine = "taxameter " TAXAMETER_VERSION "\n";
 constexpr const char* version = forTranslation(
@@ -70,15 +76,26 @@ int answer(std::string_view first, const char* text, std::string_view last = {})
     return 0;
 }
 
+// An argument from outside is echoed as one safe line: a control character
+// in it cannot move the terminal's cursor or change its colours.
 int refuse(const char* what, std::string_view argument) {
-    std::fprintf(stderr, "%s: %s '%.*s'\nTry '%s --help' for more information.\n", program, what,
-                 static_cast<int>(argument.size()), argument.data(), program);
+    const std::string text = std::string(program) + ": " + filled(translated(what), {echoed(argument)}) + "\n" +
+                             filled(translated(tryHelp), {program});
+    std::fputs(text.c_str(), stderr);
     return 2;
 }
 
 // A long option may be shortened to any prefix that names only it.
 bool names(std::string_view argument, std::string_view option) {
     return argument.size() > 2 && option.starts_with(argument);
+}
+
+// The first character of `text`: a byte and the UTF-8 continuation bytes
+// that follow it, so that "-ü" names "ü".
+std::string_view firstCharacter(std::string_view text) {
+    std::size_t length = 1;
+    while (length < text.size() && length < 4 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) ++length;
+    return text.substr(0, length);
 }
 
 }  // namespace
@@ -92,11 +109,11 @@ std::optional<int> answerCommandLine(int argc, char** argv) {
         } else if (!optionsEnded && argument.starts_with("--")) {
             if (names(argument, "--help")) return answer({}, help, filled(translated(reportBugs), {TAXAMETER_HOMEPAGE}));
             if (names(argument, "--version")) return answer(versionLine, version);
-            return refuse("unrecognized option", argument);
+            return refuse(unrecognized, argument);
         } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
-            return refuse("invalid option --", argument.substr(1, 1));
+            return refuse(invalid, firstCharacter(argument.substr(1)));
         } else {
-            return refuse("extra operand", argument);
+            return refuse(extraOperand, argument);
         }
     }
     return std::nullopt;

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The command line: --help and --version answer on standard output in the
 # GNU form, and fail with status 1 and a message when it cannot be written;
-# anything else names itself, points to --help and ends with status 2;
+# anything else names itself (escaped), points to --help and ends with
+# status 2, in German too; the help fits 80 columns in both languages;
 # without a display the program says why and ends with error 5; cmake
 # --install puts the program and its desktop files in place, and the
 # uninstall target takes them away again.
@@ -14,6 +15,11 @@ out=$(LC_ALL= LANGUAGE= LANG=C "$E2E_BIN" --help) || fail "--help failed"
 # the messages need only the catalogue.
 out=$(LC_ALL= LANGUAGE= LANG=de_DE.UTF-8 "$E2E_BIN" --help) || fail "--help failed"
 [[ $out == "Aufruf: taxameter "* && $out == *"während sie läuft"* && $out == *"Fehler melden"* ]] || fail "German --help: $out"
+# Every line of the help in both languages stays short of the 80th column.
+for lang in C de_DE.UTF-8; do
+    width=$(LC_ALL= LANGUAGE= LANG=$lang "$E2E_BIN" --help | LC_ALL=C.UTF-8 wc -L)
+    ((width < 80)) || fail "--help under LANG=$lang has a line of $width columns"
+done
 out=$(LC_ALL= LANGUAGE= LANG=de_DE.UTF-8 "$E2E_BIN" --version) || fail "--version failed"
 [[ $out == *"Lizenz GPLv2+"* ]] || fail "German --version: $out"
 out=$("$E2E_BIN" --version) || fail "--version failed"
@@ -37,6 +43,17 @@ done <<'CASES'
 foo --help|extra operand 'foo'
 -- foo|extra operand 'foo'
 CASES
+
+# An argument is echoed as one line without its control characters; the
+# refusal is German under a German locale.
+status=0
+LC_ALL= LANGUAGE= LANG=de_DE.UTF-8 "$E2E_BIN" $'--\e]0;owned\a\e[2Jx\ny' >"$E2E_DIR/out" 2>"$E2E_DIR/err" || status=$?
+[[ $status == 2 && $(cat "$E2E_DIR/err") == "taxameter: unbekannte Option „--\\e]0;owned\\x07\\e[2Jx\\x0ay“
+Weitere Informationen mit „taxameter --help“." ]] || fail "German refusal, escaped: $(cat -A "$E2E_DIR/err")"
+status=0
+LC_ALL= LANGUAGE= LANG=de_DE.UTF-8 "$E2E_BIN" -ü >/dev/null 2>"$E2E_DIR/err" || status=$?
+[[ $status == 2 && $(head -1 "$E2E_DIR/err") == "taxameter: ungültige Option -- „ü“" ]] ||
+    fail "German -ü: $(cat -A "$E2E_DIR/err")"
 
 # Nothing written is a failure: a full disk, a closed standard output.
 for option in --help --version; do
@@ -70,6 +87,9 @@ if [[ -n ${E2E_BUILD_DIR:-} ]]; then
         [[ -e $root/usr/$f ]] || fail "not installed: $f"
     done
     grep -q '^Exec=taxameter$' "$root/usr/share/applications/taxameter.desktop" || fail "desktop entry"
+    # The German manual tells the help's language as it is.
+    help_item=$(zcat "$root/usr/share/man/de/man1/taxameter.1.gz" | sed -n '/^\.B \\-\\-help$/,/^\.TP/p')
+    [[ $help_item == *Deutsch* && $help_item != *"auf Englisch"* ]] || fail "German manual on --help: $help_item"
     DESTDIR=$root cmake --build "$E2E_BUILD_DIR" --target uninstall >/dev/null
     left=$(find "$root" -type f)
     [[ -z $left ]] || fail "left after uninstall: $left"
