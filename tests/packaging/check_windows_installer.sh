@@ -6,11 +6,11 @@
 # for all users (/AllUsers, and /S alone for an administrator: Program
 # Files and HKLM), each time with LIESMICH.txt, the example settings and the
 # Start-menu folder linking them; the installed program answers --version;
-# the Uninstall key carries
-# version, publisher, icon and size; the silent uninstaller leaves nothing
-# behind but the user's settings. The installer's script speaks German and
-# English; the zip holds the program, its licence, the read-me and the
-# example settings.
+# the Uninstall key carries version, publisher, icon and size; the silent
+# uninstaller takes its own install and leaves nothing behind but the
+# user's settings. The installer's script speaks German and English; setup
+# and uninstaller carry the meter's icon; the zip holds the program, its
+# licence, the read-me and the example settings.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 setup=$1
@@ -32,6 +32,20 @@ german=$(grep -c '^LangString [A-Za-z]* ${LANG_GERMAN} ' "$nsi")
 ((english > 0 && german == english)) || fail "$english English and $german German texts"
 grep -q '^LangString StartProgram ${LANG_GERMAN} "${NAME} starten"$' "$nsi" || fail "no 'Sitzungstaxameter starten'"
 
+# Every image of the meter's icon is among FILE's resources.
+has_meter_icon() {
+    python3 - "$root/src/platform/windows/taxameter.ico" "$1" <<'PY'
+import struct, sys
+icon, program = (open(path, "rb").read() for path in sys.argv[1:])
+count = struct.unpack_from("<H", icon, 4)[0]
+for entry in range(count):
+    size, offset = struct.unpack_from("<II", icon, 6 + 16 * entry + 8)
+    if icon[offset:offset + size] not in program:
+        sys.exit(1)
+PY
+}
+has_meter_icon "$setup" || fail "the setup does not carry the meter's icon"
+
 user=$WINEPREFIX/drive_c/users/$(id -un)
 key='[Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Sitzungstaxameter]'
 # The values of the Uninstall key in a registry file of the prefix.
@@ -52,6 +66,7 @@ check_install() {
     for f in Sitzungstaxameter LIESMICH Beispiel-Einstellungen; do
         [[ -f $menu/Sitzungstaxameter/$f.lnk ]] || fail "$mode: no Start-menu link $f: $(ls "$menu/Sitzungstaxameter" 2>&1)"
     done
+    has_meter_icon "$folder/uninstall.exe" || fail "$mode: the uninstaller does not carry the meter's icon"
     [[ $(head -c 3 "$folder/LIESMICH.txt") == $'\xef\xbb\xbf' ]] && grep -q $'^Tasten\r$' "$folder/LIESMICH.txt" ||
         fail "$mode: LIESMICH.txt is not the German read-me in UTF-8 with CR LF"
     local version
