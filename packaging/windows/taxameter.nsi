@@ -99,8 +99,13 @@ Function un.RefuseAllUsers
   !insertmacro REFUSE_ALL_USERS
 FunctionEnd
 
+; A folder given with /D= wins over the one the install mode chooses.
 Function .onInit
+  StrCpy $0 $INSTDIR
   !insertmacro MULTIUSER_INIT
+  ${If} $0 != ""
+    StrCpy $INSTDIR $0
+  ${EndIf}
 FunctionEnd
 
 ; The uninstaller removes the installation it belongs to, the current

@@ -47,6 +47,7 @@ PY
 has_meter_icon "$setup" || fail "the setup does not carry the meter's icon"
 
 user=$WINEPREFIX/drive_c/users/$(id -un)
+homepage=$(sed -n 's/^set(TAXAMETER_HOMEPAGE "\(.*\)")$/\1/p' "$root/CMakeLists.txt")
 key='[Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Sitzungstaxameter]'
 # The values of the Uninstall key in a registry file of the prefix.
 uninstall_key() { timeout 60 /usr/lib/wine/wineserver --wait; sed -n "/^$(sed 's/[][\\]/\\&/g' <<<"$key")/,/^\$/p" "$1"; }
@@ -72,10 +73,12 @@ check_install() {
     local version
     version=$(wine "$windows_folder\\taxameter.exe" --version | head -1)
     [[ $version == "taxameter "[0-9]* ]] || fail "$mode: the installed program answers '$version'"
+    # As the registry file writes it: \ doubled, ö as \xf6.
     local values escaped=${windows_folder//\\/\\\\}
+    escaped=${escaped//ö/\\xf6}
     values=$(uninstall_key "$registry")
     for value in '"DisplayName"="Sitzungstaxameter"' "\"DisplayVersion\"=\"${version#taxameter }\"" \
-                 '"Publisher"="The Sitzungstaxameter developers"' "\"DisplayIcon\"=\"$escaped\\\\taxameter.exe,0\"" \
+                 '"Publisher"="The Sitzungstaxameter developers"' "\"URLInfoAbout\"=\"$homepage\"" "\"DisplayIcon\"=\"$escaped\\\\taxameter.exe,0\"" \
                  "\"QuietUninstallString\"=\"\\\"$escaped\\\\uninstall.exe\\\" /S\""; do
         grep -qxF "$value" <<<"$values" || fail "$mode: the Uninstall key lacks $value: $values"
     done
@@ -102,6 +105,9 @@ all_users=("$WINEPREFIX/drive_c/Program Files/Sitzungstaxameter" "C:\\Program Fi
 check_install "all users" "${all_users[@]}" /S /AllUsers
 # Wine's user is an administrator: /S alone installs for all users.
 check_install "default" "${all_users[@]}" /S
+# A folder of one's own, named outside ASCII.
+check_install "another folder" "$WINEPREFIX/drive_c/Taxameter-Jörg" "C:\\Taxameter-Jörg" \
+    "$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs" "$WINEPREFIX/user.reg" /S /CurrentUser "/D=C:\\Taxameter-Jörg"
 
 # Both installs side by side: each uninstaller takes its own, whatever the
 # default for an administrator.
