@@ -3,7 +3,7 @@
 # The Windows build's command line under Wine: --help and --version answer
 # on standard output with plain LF line ends (binary, as on Linux), though
 # the program is built for the GUI subsystem; anything else names itself on
-# standard error and ends with status 2.
+# standard error (its control characters escaped) and ends with status 2.
 source "$(dirname "$0")/lib.sh"
 e2e_wine || { echo "SKIP: the Windows build only"; exit 77; }
 run() { "$E2E_ROOT/scripts/wine-run" "$E2E_BIN" "$@"; }
@@ -18,4 +18,6 @@ status=0
 run --frobnicate >"$E2E_DIR/out" 2>"$E2E_DIR/err" || status=$?
 [[ $status == 2 && ! -s $E2E_DIR/out ]] || fail "--frobnicate gave status $status"
 [[ $(head -1 "$E2E_DIR/err") == "taxameter: unrecognized option '--frobnicate'" ]] || fail "--frobnicate: $(cat "$E2E_DIR/err")"
+run $'--\e[2Jx' >/dev/null 2>"$E2E_DIR/err" || true
+[[ $(head -1 "$E2E_DIR/err") == "taxameter: unrecognized option '--\\e[2Jx'" ]] || fail "not escaped: $(cat -A "$E2E_DIR/err")"
 echo "PASS windows cli"
