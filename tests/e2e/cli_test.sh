@@ -8,6 +8,8 @@
 # --install puts the program and its desktop files in place, and the
 # uninstall target takes them away again.
 source "$(dirname "$0")/lib.sh"
+# English unless a case asks for German, whatever the caller's locale.
+export LC_ALL= LANGUAGE= LANG=C
 
 out=$(LC_ALL= LANGUAGE= LANG=C "$E2E_BIN" --help) || fail "--help failed"
 [[ $out == "Usage: taxameter "* && $out == *TAXAMETER_PRINTER* && $out == *"Report bugs"* ]] || fail "--help: $out"
