@@ -65,9 +65,10 @@ constexpr const char* version = forTranslation(
 // Writes an answer; nothing of it may be lost to a full disk or a closed
 // standard output.
 int answer(std::string_view first, const char* text, std::string_view last = {}) {
-    std::fwrite(first.data(), 1, first.size(), stdout);
+    // fwrite may not be given the null pointer of an empty view.
+    if (!first.empty()) std::fwrite(first.data(), 1, first.size(), stdout);
     std::fputs(translated(text), stdout);
-    std::fwrite(last.data(), 1, last.size(), stdout);
+    if (!last.empty()) std::fwrite(last.data(), 1, last.size(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         const int error = errno;
         std::fprintf(stderr, "%s: write error: %s\n", program, std::strerror(error));
