@@ -50,7 +50,10 @@ user=$WINEPREFIX/drive_c/users/$(id -un)
 homepage=$(sed -n 's/^set(TAXAMETER_HOMEPAGE "\(.*\)")$/\1/p' "$root/CMakeLists.txt")
 key='[Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Sitzungstaxameter]'
 # The values of the Uninstall key in a registry file of the prefix.
-uninstall_key() { timeout 60 /usr/lib/wine/wineserver --wait; sed -n "/^$(sed 's/[][\\]/\\&/g' <<<"$key")/,/^\$/p" "$1"; }
+uninstall_key() {
+    timeout 60 /usr/lib/wine/wineserver --wait
+    key=$key awk '/^\[/ { on = index($0, ENVIRON["key"]) == 1 } on && NF' "$1"
+}
 # A settings file of the user's, which no uninstaller may take.
 settings=$user/AppData/Roaming/taxameter/taxameter.conf
 mkdir -p "$(dirname "$settings")"
