@@ -86,6 +86,15 @@ void printReport(Meter& meter) {
     }
 }
 
+// A meeting that printed nothing still has its report: composed as it
+// would have been printed, it goes to the host, which may offer it.
+void keepUnprintedReport(Meter& meter) {
+    composeReport(meter);
+    Text report;
+    for (const ReportLine& line : meter.report) report += joinTexts(line.text, "\r\n");
+    printerKeepUnprinted(meter.services, report);
+}
+
 // The figure as the screen shows it, with single blanks: "ENDSUMME DM 34.7693".
 Text withSingleBlanks(std::string_view text) {
     Text single;
@@ -131,14 +140,20 @@ void endPhase(Meter& meter) {
 
     Text option;
     while (option.empty()) option = pollKey(meter, Repeats::skip);
-    if (option == Text(1, escape)) return;
+    if (option == Text(1, escape)) {
+        keepUnprintedReport(meter);
+        return;
+    }
 
     playTone(meter, 200, 1);
     writeAt(meter, 28, 5, Text(37, ' '), false);
     writeAt(meter, 29, 5, Text(37, ' '), false);
     writeAt(meter, 29, 5, printerQuestion, false);
     const Text answer = readKeys(meter, 1, Repeats::skip);
-    if (answer == "n" || answer == "N") return;
+    if (answer == "n" || answer == "N") {
+        keepUnprintedReport(meter);
+        return;
+    }
     printerMeetingStart(s, meter.state.startTimeText);
     printReport(meter);
     printerEndJob(s);

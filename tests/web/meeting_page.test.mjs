@@ -4,11 +4,10 @@
 // buttons after the end; and served as a site, an app that reloads without
 // the network.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import path from 'node:path';
-import readline from 'node:readline';
 import { after, before, test } from 'node:test';
-import { launch, Meter, root, sleep } from './browser.mjs';
+import { launch, Meter, sleep } from './browser.mjs';
+import { serve } from './served.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -35,8 +34,12 @@ async function keysOf(meter, screen) {
   return meter.page.$$eval('#keypad button', (buttons) => buttons.map((b) => [b.getAttribute('aria-label'), b.textContent]));
 }
 
+// A touch key is taken only a moment after its screen was shown.
 async function tap(meter, ...keys) {
-  for (const key of keys) await meter.page.tap(`#keypad button[aria-label="${key}"]`);
+  for (const key of keys) {
+    await meter.page.waitForFunction(() => taxameterScreens.settled(), { polling: 20 });
+    await meter.page.tap(`#keypad button[aria-label="${key}"]`);
+  }
 }
 
 const spoken = (meter) => meter.text('spoken');
@@ -123,18 +126,6 @@ test('a whole meeting by taps on a phone, spoken, kept awake, its report named b
   await meter.expectRow(7, 8, 'Stundensatz [z.B.: 69.50] ');
   assert.deepEqual(meter.errors, []);
 });
-
-// scripts/serve on a free port; resolves to the process and the page's address.
-function serve() {
-  const server = spawn(path.join(root, 'scripts/serve'), ['0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-  return new Promise((resolve, reject) => {
-    server.on('error', reject);
-    server.on('exit', (code) => reject(new Error(`scripts/serve ended with ${code}`)));
-    readline.createInterface({ input: server.stdout }).once('line', (line) => {
-      resolve({ server, url: line.slice(line.indexOf('http://')) });
-    });
-  });
-}
 
 test('served, the site installs as an app and reloads without the network', async () => {
   const { server, url } = await serve();

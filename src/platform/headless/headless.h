@@ -32,8 +32,11 @@ public:
     std::string failure() const override { return failureText; }
     PrinterTrouble trouble() const override { return troubleReported; }
     void setMeetingStart(std::string_view timeOfDay) override { meetingStart = timeOfDay; }
+    void keepUnprinted(std::string_view report) override { unprinted = report; }
 
     std::string bytes;
+    // The report of a meeting that printed none, as the meter handed it.
+    std::string unprinted;
     int finishCalls = 0;  // every call, the first ends the job
     // Status reported from byte `failFromByte` on.
     std::size_t failFromByte = static_cast<std::size_t>(-1);

@@ -50,7 +50,7 @@ mergeInto(LibraryManager.library, {
   web_soundPendingMilliseconds: function () {
     return taxameterPage.soundPendingMilliseconds();
   },
-  web_offerReport: function (text, length) {
-    taxameterPage.offerReport(UTF8ToString(text, length));
+  web_offerReport: function (text, length, printed) {
+    taxameterPage.offerReport(UTF8ToString(text, length), printed !== 0);
   },
 });

@@ -17,10 +17,13 @@ set(web_link_options
   --js-library ${web_dir}/host_library.js
   "SHELL:--pre-js ${web_dir}/page_view.js"
   "SHELL:--pre-js ${web_dir}/page_screens.js"
+  "SHELL:--pre-js ${web_dir}/page_report.js"
+  "SHELL:--pre-js ${web_dir}/page_large.js"
   "SHELL:--pre-js ${web_dir}/page_offline.js"
   "SHELL:--pre-js ${web_dir}/page.js"
   --shell-file ${web_dir}/shell.html)
 set(web_inputs ${web_dir}/host_library.js ${web_dir}/page_view.js ${web_dir}/page_screens.js
+  ${web_dir}/page_report.js ${web_dir}/page_large.js
   ${web_dir}/page_offline.js ${web_dir}/page.js ${web_dir}/shell.html)
 
 foreach(kind page site)

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The page around the meter: the canvas, full screen, the keys, the clock,
-// the speaker, the printed report, the text screen, and the end of the run
-// (the view, the screens and the site's offline copy have files of their
-// own). Nothing leaves the page but the site's own files, when served.
+// the speaker, the text screen, and the end of the run (the view, the
+// screens, the report, the large amount and the site's offline copy have
+// files of their own). Nothing leaves the page but the site's own files, when served.
 var taxameterPage = (function () {
   'use strict';
   const width = 640;
@@ -57,6 +57,16 @@ var taxameterPage = (function () {
   let running = true;
   let audio = null;
   window.addEventListener('keydown', (event) => {
+    // "g" is the page's own key for the large amount once the meter has
+    // started: the meter has no use for it there (where it takes any key
+    // it would only go on). In the entry dialog it is typed as the window
+    // types it.
+    if (/^g$/i.test(event.key) && !event.ctrlKey && !event.altKey && !event.metaKey &&
+        taxameterScreens.started()) {
+      event.preventDefault();
+      if (!event.repeat) taxameterLarge.toggle();
+      return;
+    }
     if (!running) return;
     startAudio();
     const name = keyName(event);
@@ -218,37 +228,12 @@ var taxameterPage = (function () {
     terminal.hidden = false;
   }
 
-  // Printer: the report in a print-only view and as a download.
-  let reportUrl = null;
-  function offerReport(text) {
-    $('report').textContent = text;
-    if (reportUrl) URL.revokeObjectURL(reportUrl);
-    reportUrl = URL.createObjectURL(new Blob([text], { type: 'text/plain;charset=utf-8' }));
-    const link = $('download');
-    link.href = reportUrl;
-    link.download = reportName();
-    link.hidden = false;
-    $('print').hidden = false;
-    // The dialog opens once the run is over; it would hold the page.
-    printWanted = true;
-  }
-  let printWanted = false;
-  // sitzungsbericht-2026-12-25-1012.txt: the meeting's date and start time,
-  // as the clock gave them for the start.
-  let startedAt = null;
-  function reportName() {
-    if (!startedAt) return 'sitzungsbericht.txt';
-    const two = (n) => String(n).padStart(2, '0');
-    return `sitzungsbericht-${startedAt.getFullYear()}-${two(startedAt.getMonth() + 1)}-` +
-      `${two(startedAt.getDate())}-${two(startedAt.getHours())}${two(startedAt.getMinutes())}.txt`;
-  }
-  $('print').addEventListener('click', () => window.print());
-
   function ended(status) {
     running = false;
     setBeat();
     document.body.dataset.exitStatus = String(status);
     taxameterScreens.ended();
+    taxameterLarge.ended();
     // The last picture stays, dimmed, unless the run ended with text (an
     // error's report).
     if (terminal.textContent.trim() !== '') {
@@ -261,9 +246,50 @@ var taxameterPage = (function () {
     document.body.classList.add('over');
     $('end').hidden = false;
     $('again').focus();
-    if (printWanted && !window.taxameterNoPrintDialog) setTimeout(() => window.print(), 0);
+    taxameterReport.ended();
   }
   $('again').addEventListener('click', () => location.reload());
+
+  // A page the browser froze (an app switch on a phone, a background tab
+  // put to sleep) runs no pass: the meter then counts one second for the
+  // whole gap, as for any late pass. The page says so, outside the
+  // picture, until the end, and in the live region. A gap is two clock
+  // readings of the running meter (the same screen shown) more than a
+  // second apart.
+  let lastReading = null;
+  let gaps = 0;
+  let gapSeconds = 0;
+  let uncounted = 0;
+  function noteGap(now) {
+    const second = Math.floor(now.getTime() / 1000);
+    const shownAt = taxameterScreens.shownAt();
+    const previous = lastReading;
+    lastReading = taxameterScreens.screen() === 'metering' ? { second, shownAt } : null;
+    if (!lastReading || !previous || previous.shownAt !== shownAt || second - previous.second < 2) return;
+    const gap = second - previous.second;
+    gaps += 1;
+    gapSeconds += gap;
+    // One second is counted where the clock's last digit changed.
+    uncounted += gap % 10 === 0 ? gap : gap - 1;
+    const note = (gaps === 1 ? `Die Seite war ${gapSeconds} s angehalten` :
+      `Die Seite war ${gaps}-mal angehalten, zusammen ${gapSeconds} s`) +
+      `; ${uncounted === gapSeconds ? 'diese Sekunden sind' : `${uncounted} s davon ${uncounted === 1 ? 'ist' : 'sind'}`}` +
+      ' nicht gezählt.';
+    $('note').textContent = note;
+    $('note').hidden = false;
+    taxameterScreens.say(note);
+  }
+
+  // A page whose program cannot start (its WebAssembly did not arrive, or
+  // arrived damaged) says so in words, not with a black picture.
+  function failed(what) {
+    running = false;
+    setBeat();
+    document.body.dataset.failed = 'yes';
+    terminal.textContent = 'Sitzungstaxameter kann nicht starten: das Programm (taxameter.wasm) ist nicht ' +
+      'angekommen oder beschädigt.\nBitte die Seite mit Netzverbindung neu laden.\n\n(' + String(what) + ')\n';
+    showText();
+  }
 
   return {
     nextKey: () => keys.shift(),
@@ -276,6 +302,7 @@ var taxameterPage = (function () {
       caption = text;
       if (document.hidden) showTitle();
       taxameterScreens.caption(meterCaption);
+      taxameterLarge.caption(meterCaption);
     },
     keyTaken: taxameterScreens.keyTaken,
     present: (rgba, left, top, rectWidth, rectHeight) => {
@@ -287,17 +314,20 @@ var taxameterPage = (function () {
     timeOfDay: () => {
       const now = new Date();
       // The last reading before the meter runs is its start time.
-      if (!taxameterScreens.started()) startedAt = now;
+      if (!taxameterScreens.started()) taxameterReport.started(now);
+      noteGap(now);
       return now.getHours() * 1000000 + now.getMinutes() * 10000 + now.getSeconds() * 100 +
         Math.floor(now.getMilliseconds() / 10);
     },
     queueSamples,
     soundPendingMilliseconds: () => Math.max(0, playedBy - performance.now()),
-    offerReport,
+    offerReport: taxameterReport.offer,
     ended,
+    failed,
   };
 })();
 
 Module.onExit = taxameterPage.ended;
+Module.onAbort = taxameterPage.failed;
 Module.print = (text) => console.log(text);
 Module.printErr = (text) => console.warn(text);

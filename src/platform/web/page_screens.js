@@ -14,27 +14,37 @@ var taxameterScreens = (function () {
   const spoken = $('spoken');
   const toggle = $('keys');
 
-  // The keys of each screen: what is shown, and the key sent (the key's
-  // `key` and `code` as the keyboard reports them).
-  const key = (text, name, code = name) => ({ text, name, code });
+  // The keys of each screen: what is shown, the key sent (the key's `key`
+  // and `code` as the keyboard reports them), and after the entry its
+  // place in a grid of two rows and two columns ('row / column', 'wide':
+  // the whole first row). The places are chosen for hurried fingers: no
+  // spot is "Ende" on two screens in a row, nor "Weiter" and then "Ende".
+  const key = (text, name, code = name, place = '') => ({ text, name, code, place });
   const digit = (d) => key(d, d, 'Digit' + d);
-  const proceed = key('Weiter', 'Enter');
+  const proceed = key('Weiter', 'Enter', 'Enter', 'wide');
   const screens = {
     entry: { label: 'Eingabe von Stundensatz und Personenzahl',
       keys: [...'789456123'].map(digit).concat([digit('0'), key('.', '.', 'Period'),
-        key('Löschen', 'Backspace'), key('Eingabe', 'Enter')]) },
+        key('Löschen', 'Backspace'), key('Eingabe', 'Enter', 'Enter', 'wide')]) },
     metering: { label: 'Zähler läuft',
-      keys: [key('+', '+', 'NumpadAdd'), key('-', '-', 'Minus'), key('Pause', 'p', 'KeyP'), key('Ende', 'Escape')] },
+      keys: [key('+', '+', 'NumpadAdd', '1 / 1'), key('-', '-', 'Minus', '1 / 2'), key('Pause', 'p', 'KeyP', '2 / 1'),
+        key('Ende', 'Escape', 'Escape', '2 / 2')] },
     pause: { label: 'Pause', keys: [proceed] },
     results: { label: 'Ergebnisse', keys: [proceed] },
-    options: { label: 'Ergebnisse drucken oder beenden', keys: [key('Drucken', 'F2'), key('Ende', 'Escape')] },
-    question: { label: 'Drucker bereit?', keys: [key('Ja', 'j', 'KeyJ'), key('Nein', 'n', 'KeyN')] },
+    options: { label: 'Ergebnisse drucken oder beenden',
+      keys: [key('Drucken', 'F2', 'F2', 'wide'), key('Ende', 'Escape', 'Escape', '2 / 1')] },
+    question: { label: 'Drucker bereit?', keys: [key('Ja', 'j', 'KeyJ', '2 / 1'), key('Nein', 'n', 'KeyN', '2 / 2')] },
     over: { label: 'Sitzung beendet', keys: [] },
   };
 
   // A touch key is a key press of the page like any other: its keydown
-  // goes through the page's one key handler.
-  function send(pressed) {
+  // goes through the page's one key handler. One pressed within a moment
+  // of a change of screen was meant for the screen before and is ignored
+  // (the keyboard's keys are not).
+  const settleMs = 300;
+  let shownAt = -Infinity;
+  function send(pressed, event) {
+    if (event.timeStamp - shownAt < settleMs) return;
     window.dispatchEvent(new KeyboardEvent('keydown', { key: pressed.name, code: pressed.code,
       bubbles: true, cancelable: true }));
   }
@@ -43,6 +53,7 @@ var taxameterScreens = (function () {
   function show(name) {
     if (name === screen) return;
     screen = name;
+    shownAt = performance.now();
     keypad.dataset.screen = name;
     view.setAttribute('aria-label', 'Sitzungstaxameter: ' + screens[name].label);
     keypad.replaceChildren(...screens[name].keys.map((pressed) => {
@@ -50,8 +61,9 @@ var taxameterScreens = (function () {
       button.type = 'button';
       button.textContent = pressed.text;
       button.setAttribute('aria-label', pressed.name);
-      if (pressed.text === 'Eingabe' || pressed.text === 'Weiter') button.className = 'wide';
-      button.addEventListener('click', () => send(pressed));
+      if (pressed.place === 'wide') button.className = 'wide';
+      else if (pressed.place) button.style.gridArea = pressed.place;
+      button.addEventListener('click', (event) => send(pressed, event));
       return button;
     }));
     if (name === 'metering') keepAwake();
@@ -145,5 +157,11 @@ var taxameterScreens = (function () {
     keyTaken,
     ended: () => show('over'),
     started: () => started,
+    say,
+    screen: () => screen,
+    // When the current screen was shown (performance.now()), and whether
+    // its touch keys are taken yet.
+    shownAt: () => shownAt,
+    settled: () => performance.now() - shownAt >= settleMs,
   };
 })();

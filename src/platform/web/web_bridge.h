@@ -44,6 +44,7 @@ void web_queueSamples(const std::int16_t* samples, int count);
 // Milliseconds until what was queued has played.
 double web_soundPendingMilliseconds();
 
-// The printed report, UTF-8, to the print dialog and as a download.
-void web_offerReport(const char* utf8, int length);
+// The report, UTF-8, as a download, and to the print dialog when it was
+// printed (`printed` 1; 0: the meeting printed none).
+void web_offerReport(const char* utf8, int length, int printed);
 }

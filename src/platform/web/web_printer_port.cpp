@@ -14,9 +14,14 @@ unsigned WebPrinterPort::sendByte(std::uint8_t byte) {
 unsigned WebPrinterPort::finish() {
     if (job_.empty()) return portStatus::ok;
     const std::string text = cp437ToUtf8(job_);
-    web_offerReport(text.data(), static_cast<int>(text.size()));
+    web_offerReport(text.data(), static_cast<int>(text.size()), 1);
     job_.clear();
     return portStatus::ok;
+}
+
+void WebPrinterPort::keepUnprinted(std::string_view report) {
+    const std::string text = cp437ToUtf8(report);
+    web_offerReport(text.data(), static_cast<int>(text.size()), 0);
 }
 
 }  // namespace taxameter

@@ -2,7 +2,8 @@
 #pragma once
 // The printer of the page: the bytes of a job are kept, and when the job
 // ends the report goes to the page, which offers it to the browser's print
-// dialog and as a UTF-8 text download. It never fails.
+// dialog and as a UTF-8 text download; the report of a meeting that printed
+// none is offered as the download alone. It never fails.
 #include <string>
 
 #include "platform/printer_port.h"
@@ -14,6 +15,7 @@ public:
     unsigned sendByte(std::uint8_t byte) override;
     unsigned finish() override;
     std::string failure() const override { return {}; }
+    void keepUnprinted(std::string_view report) override;
 
 private:
     std::string job_;

@@ -63,6 +63,10 @@ void printerMeetingStart(PrinterAccess printer, std::string_view startTime);
 // reports. Sends nothing to the printer.
 void printerEndJob(PrinterAccess printer);
 
+// The report of a meeting that printed none, whole, to the host (see
+// PrinterPort::keepUnprinted). Sends nothing to the printer.
+void printerKeepUnprinted(PrinterAccess printer, std::string_view report);
+
 // The run-time error that a port status reports, or 0 for none.
 std::uint8_t printerErrorNumber(unsigned status);
 

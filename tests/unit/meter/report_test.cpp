@@ -129,15 +129,23 @@ TEST(Report, EveryOptionButEscapeLeadsToTheQuestionOnlyNoSkipsPrinting) {
         {"an arrow, N", upArrow, key('N'), false},
         {"Escape at the options", escapeKey, key('j'), false},
     };
+    // A meeting that prints none hands its report to the host, byte for
+    // byte as the same meeting would have printed it.
+    Meeting printing(f2Key, key('j'));
+    EXPECT_EQ(printing.run.run(), 0);
+    const std::string& wouldPrint = printing.run.host.printer.bytes;
+    EXPECT_EQ(splitLines(wouldPrint).size(), expectedReport.size());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Meeting meeting(c.option, c.answer);
         EXPECT_EQ(meeting.run.run(), 0);
         const std::string& printed = meeting.run.host.printer.bytes;
         if (c.prints) {
-            EXPECT_EQ(splitLines(printed).size(), expectedReport.size());
+            EXPECT_EQ(printed, wouldPrint);
+            EXPECT_EQ(meeting.run.host.printer.unprinted, "");
         } else {
             EXPECT_EQ(printed, "");
+            EXPECT_EQ(meeting.run.host.printer.unprinted, wouldPrint);
         }
         EXPECT_EQ(meeting.run.host.terminal, "");
     }
