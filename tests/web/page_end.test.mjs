@@ -137,6 +137,17 @@ test('a storage that is full or blocked costs only the offer after a reload', as
 test('three hurried taps on "Ende" leave the results and the printer question', async () => {
   const meter = await Meter.open(browser, { clock: { at: '08:59:00', speed: 1 }, viewport: phone });
   if (!await meter.page.evaluate(() => document.body.classList.contains('touch'))) await meter.page.tap('#view');
+  // The page's own buttons are finger-sized on a touch screen.
+  for (const selector of ['#big', '#keys', '#fullscreen']) {
+    const button = await box(meter, selector);
+    assert.ok(button.height >= 44 && button.width >= 44, `${selector}: ${JSON.stringify(button)}`);
+  }
+  // Before the meter runs "g" is the entry dialog's, typed as ever.
+  await meter.expectRow(7, 8, 'Stundensatz [z.B.: 69.50] ');
+  await meter.type('g');
+  await meter.expectRow(7, 34, 'g');
+  assert.equal(await meter.page.$eval('#large', (element) => element.hidden), true);
+  await meter.keys('Backspace');
   await meter.beginMeeting('69.50', '1', '09:00:00');
   await keypadScreen(meter, 'metering');
   await meter.page.waitForFunction(() => taxameterScreens.settled(), { polling: 20 });
