@@ -108,6 +108,14 @@ public:
     // The first parallel printer and the speaker.
     virtual PrinterPort& printerPort() = 0;
     virtual SoundOutput& sound() = 0;
+
+    // The report of a meeting that ended without printing (the printer
+    // question answered "N", or the run ended at the options), in code page
+    // 437 with CR LF line ends, as it would have been printed. A host that
+    // can hand it to the user another way (the page's download) does. The
+    // printer port is not asked for it: opening one would reach for a
+    // device, a file or a print server that the user declined.
+    virtual void keepUnprintedReport(std::string_view report) { static_cast<void>(report); }
 };
 
 }  // namespace taxameter

@@ -65,12 +65,6 @@ public:
     // the report. A spooled job is titled with it and its date; a port
     // without jobs has no use for it.
     virtual void setMeetingStart(std::string_view timeOfDay) { (void)timeOfDay; }
-    // The report of a meeting that ended without printing (the printer
-    // question answered "N", or the run ended at the options), in code page
-    // 437 with CR LF line ends, as it would have been printed. A host that
-    // can hand it to the user another way (the page's download) does; a
-    // printer never sees it.
-    virtual void keepUnprinted(std::string_view report) { (void)report; }
 };
 
 }  // namespace taxameter

@@ -32,7 +32,6 @@ public:
     std::string failure() const override { return failureText; }
     PrinterTrouble trouble() const override { return troubleReported; }
     void setMeetingStart(std::string_view timeOfDay) override { meetingStart = timeOfDay; }
-    void keepUnprinted(std::string_view report) override { unprinted = report; }
 
     std::string bytes;
     // The report of a meeting that printed none, as the meter handed it.
@@ -113,6 +112,7 @@ public:
     ClockReading timeOfDay() override;
     PrinterPort& printerPort() override { return printer; }
     SoundOutput& sound() override { return speaker; }
+    void keepUnprintedReport(std::string_view report) override { printer.unprinted = report; }
 
 private:
     enum class Kind { key, breakKey, close, displayLoss, clockStep, unexpectedFailure };

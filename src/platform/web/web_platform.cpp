@@ -196,6 +196,8 @@ ClockReading WebPlatform::timeOfDay() {
 
 PrinterPort& WebPlatform::printerPort() { return impl_->printer; }
 
+void WebPlatform::keepUnprintedReport(std::string_view report) { impl_->printer.keepUnprinted(report); }
+
 SoundOutput& WebPlatform::sound() { return impl_->speaker; }
 
 }  // namespace taxameter

@@ -47,6 +47,7 @@ public:
     ClockReading timeOfDay() override;
     PrinterPort& printerPort() override;
     SoundOutput& sound() override;
+    void keepUnprintedReport(std::string_view report) override;
 
 private:
     struct Impl;

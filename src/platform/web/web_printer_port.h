@@ -15,7 +15,8 @@ public:
     unsigned sendByte(std::uint8_t byte) override;
     unsigned finish() override;
     std::string failure() const override { return {}; }
-    void keepUnprinted(std::string_view report) override;
+    // The report of a meeting that printed none: the download alone.
+    void keepUnprinted(std::string_view report);
 
 private:
     std::string job_;

@@ -76,7 +76,7 @@ void printerMeetingStart(PrinterAccess printer, std::string_view startTime) {
 void printerEndJob(PrinterAccess printer) { raiseOnFailure(printer, printer.host.printerPort().finish()); }
 
 void printerKeepUnprinted(PrinterAccess printer, std::string_view report) {
-    printer.host.printerPort().keepUnprinted(report);
+    printer.host.keepUnprintedReport(report);
 }
 
 }  // namespace taxameter

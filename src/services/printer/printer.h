@@ -64,7 +64,7 @@ void printerMeetingStart(PrinterAccess printer, std::string_view startTime);
 void printerEndJob(PrinterAccess printer);
 
 // The report of a meeting that printed none, whole, to the host (see
-// PrinterPort::keepUnprinted). Sends nothing to the printer.
+// Platform::keepUnprintedReport). The printer port is not touched.
 void printerKeepUnprinted(PrinterAccess printer, std::string_view report);
 
 // The run-time error that a port status reports, or 0 for none.
