@@ -183,6 +183,18 @@ wakes_over() {
 seconds_of() { local h m s; IFS=: read -r h m s <<<"$1"; echo $((10#$h * 3600 + 10#$m * 60 + 10#$s)); }
 time_of() { printf '%02d:%02d:%02d' $(($1 / 3600 % 24)) $(($1 / 60 % 60)) $(($1 % 60)); }
 
+# lines_are FILE PATTERN...: FILE holds one line for each PATTERN, in that
+# order and no more; each PATTERN is an extended regular expression that
+# must match its whole line.
+lines_are() {
+    local file=$1 i lines patterns=("${@:2}")
+    mapfile -t lines <"$file"
+    ((${#lines[@]} == ${#patterns[@]})) || return 1
+    for i in "${!patterns[@]}"; do
+        [[ ${lines[i]} =~ ^(${patterns[i]})$ ]] || return 1
+    done
+}
+
 expect_status() { [[ $STATUS == "$1" ]] || fail "exit status $STATUS, expected $1 (stderr: $(cat "$E2E_DIR/stderr"))"; }
 # expect_display_lost NAME: the program ends (at most 10 s) through its own
 # error path after its display NAME went away: one line saying so, the
@@ -190,7 +202,7 @@ expect_status() { [[ $STATUS == "$1" ]] || fail "exit status $STATUS, expected $
 expect_display_lost() {
     wait_exit 10
     expect_status 5
-    grep -Ezq "^taxameter: the connection to the display $1 was lost"$'\n'"Error 5 at pgm-ctr: [0-9]+"$'\n'"$" \
-        "$E2E_DIR/stderr" || fail "expected the display line and error 5, got: $(cat "$E2E_DIR/stderr")"
+    lines_are "$E2E_DIR/stderr" "taxameter: the connection to the display $1 was lost" "Error 5 at pgm-ctr: [0-9]+" ||
+        fail "expected the display line and error 5, got: $(cat "$E2E_DIR/stderr")"
 }
 expect_quiet() { [[ ! -s $E2E_DIR/stderr ]] || fail "unexpected output: $(cat "$E2E_DIR/stderr")"; }

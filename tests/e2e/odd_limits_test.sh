@@ -37,8 +37,8 @@ with_limit -n 5
 start_app
 wait_exit 10
 expect_status 5
-grep -Ezq "^taxameter: cannot reach the display: only [0-9] file descriptors? (is|are) free of 5 \(Too many open files\)"$'\n'"Error 5 at pgm-ctr: [0-9]+"$'\n'"$" \
-    "$E2E_DIR/stderr" || fail "expected the descriptor line and error 5, got: $(cat "$E2E_DIR/stderr")"
+lines_are "$E2E_DIR/stderr" "taxameter: cannot reach the display: only [0-9] file descriptors? (is|are) free of 5 \(Too many open files\)" \
+    "Error 5 at pgm-ctr: [0-9]+" || fail "expected the descriptor line and error 5, got: $(cat "$E2E_DIR/stderr")"
 E2E_BIN=$real_bin
 
 huge=$(printf 'x%.0s' $(seq 100000))
@@ -63,6 +63,6 @@ start_x 1024x768 8
 start_app
 wait_exit 10
 expect_status 5
-grep -Ezq "^taxameter: the display cannot show the meter's 16 colours: it has [A-Za-z0-9 ()]+, at least 15 bits of true colour are needed"$'\n'"Error 5 at pgm-ctr: [0-9]+"$'\n'"$" \
-    "$E2E_DIR/stderr" || fail "expected the depth line and error 5, got: $(cat "$E2E_DIR/stderr")"
+lines_are "$E2E_DIR/stderr" "taxameter: the display cannot show the meter's 16 colours: it has [A-Za-z0-9 ()]+, at least 15 bits of true colour are needed" \
+    "Error 5 at pgm-ctr: [0-9]+" || fail "expected the depth line and error 5, got: $(cat "$E2E_DIR/stderr")"
 echo "PASS odd_limits"

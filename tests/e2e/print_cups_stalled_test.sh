@@ -42,6 +42,7 @@ E2E_SCREEN_WAIT=9 expect_error_screen 24
 keys space
 wait_exit 2
 expect_status 24
-grep -Ezq "^taxameter: Printing failed: the CUPS print service does not answer or is not running."$'\n'"taxameter: printer cups:$CUPS_QUEUE: the server $CUPS_SOCKET did not answer Create-Job within 5 s"$'\n'"Error 24 at pgm-ctr: [0-9]+"$'\n'"$" \
-    "$E2E_DIR/stderr" || fail "expected the server line and error 24, got: $(cat "$E2E_DIR/stderr")"
+lines_are "$E2E_DIR/stderr" "taxameter: Printing failed: the CUPS print service does not answer or is not running\." \
+    "taxameter: printer cups:$CUPS_QUEUE: the server $CUPS_SOCKET did not answer Create-Job within 5 s" \
+    "Error 24 at pgm-ctr: [0-9]+" || fail "expected the server line and error 24, got: $(cat "$E2E_DIR/stderr")"
 echo "PASS print_cups_stalled"

@@ -5,7 +5,7 @@
 #   reports, one after the other (each holds the file's lock from its
 #   first byte to its last);
 # - a dangling symbolic link is no file to create: error 57, the line
-#   saying so, and nothing created where it points;
+#   saying so after the plain words, and nothing created where it points;
 # - a file system without locks (flock failing with ENOSYS, EIO or ENOLCK) prints
 #   the report all the same, without the lock, and says so in one line.
 source "$(dirname "$0")/lib.sh"
@@ -82,8 +82,9 @@ expect_error_screen 57
 keys space
 wait_exit 5
 expect_status 57
-grep -Ezq "^taxameter: printer file:$E2E_DIR/link.prn: a symbolic link to nothing; no file is created through it"$'\n'"Error 57 at pgm-ctr: [0-9]+"$'\n'"$" \
-    "$E2E_DIR/stderr" || fail "expected the link line and error 57, got: $(cat "$E2E_DIR/stderr")"
+lines_are "$E2E_DIR/stderr" "taxameter: Printing failed: the printer device or file \(or its folder\) does not exist\." \
+    "taxameter: printer file:$E2E_DIR/link.prn: a symbolic link to nothing; no file is created through it" \
+    "Error 57 at pgm-ctr: [0-9]+" || fail "expected the link line and error 57, got: $(cat "$E2E_DIR/stderr")"
 [[ ! -e $E2E_DIR/elsewhere.prn ]] || fail "a file was created through the link"
 cc -shared -fPIC -o "$E2E_DIR/no_locks.so" "$(dirname "$0")/no_locks.c" -ldl || fail "cannot build no_locks.so"
 for refusal in "38 Function not implemented" "5 Input/output error" "37 No locks available"; do

@@ -27,8 +27,7 @@ expect_printer_error() {
     keys space
     wait_exit 5
     expect_status "$1"
-    tail -n 3 "$E2E_DIR/stderr" |
-        grep -Ezq "^taxameter: Printing failed[^[:cntrl:]]*"$'\n'"taxameter: $2"$'\n'"Error $1 at pgm-ctr: [0-9]+"$'\n'"$" ||
+    lines_are <(tail -n 3 "$E2E_DIR/stderr") "taxameter: Printing failed[^[:cntrl:]]*" "taxameter: $2" "Error $1 at pgm-ctr: [0-9]+" ||
         fail "expected the plain-words line, the printer line and the error $1 line, got: $(cat "$E2E_DIR/stderr")"
 }
 

@@ -46,7 +46,8 @@ E2E_SCREEN_WAIT=9 expect_error_screen 24
 keys space
 wait_exit 2
 expect_status 24
-grep -Ezq "^taxameter: Printing failed: the Windows print spooler does not answer."$'\n'"taxameter: printer printer:$CUPS_QUEUE: the print spooler did not answer within 5 s"$'\n'"Error 24 at pgm-ctr: [0-9]+"$'\n'"$" \
-    "$E2E_DIR/stderr" || fail "expected the spooler line and error 24, got: $(cat "$E2E_DIR/stderr")"
+lines_are "$E2E_DIR/stderr" "taxameter: Printing failed: the Windows print spooler does not answer\." \
+    "taxameter: printer printer:$CUPS_QUEUE: the print spooler did not answer within 5 s" \
+    "Error 24 at pgm-ctr: [0-9]+" || fail "expected the spooler line and error 24, got: $(cat "$E2E_DIR/stderr")"
 kill -CONT "$E2E_CUPSD_PID"
 echo "PASS windows print spooler stalled"
