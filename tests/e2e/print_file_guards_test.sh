@@ -42,35 +42,48 @@ to_question() {
     expect_row 29 5 "Drucker bereit (J/N)? "
 }
 
-start_app TAXAMETER_PRINTER="file:$report"
-first=$E2E_APP_PID
-meter_window "$first"
-first_window=$WID
-to_question
-mv "$E2E_DIR/stderr" "$E2E_DIR/stderr.first"
-start_app TAXAMETER_PRINTER="file:$report"
-second=$E2E_APP_PID
-meter_window "$second"
-second_window=$WID
-to_question
-# Both answer at once: the keys go out back to back.
-xdotool windowfocus --sync "$first_window" key j windowfocus --sync "$second_window" key j
-for pid in "$first" "$second"; do
-    E2E_APP_PID=$pid
-    wait_exit 20
-    expect_status 0
-done
-[[ ! -s $E2E_DIR/stderr && ! -s $E2E_DIR/stderr.first ]] ||
-    fail "unexpected output: $(cat "$E2E_DIR/stderr.first" "$E2E_DIR/stderr")"
-# 22 lines each: the first report's lines, then the second's.
-lines=$(grep -c $'\r$' "$report")
-((lines == 44)) || fail "expected two reports of 22 lines, got $lines: $(od -c "$report" | head -20)"
-head -n 22 "$report" >"$E2E_DIR/one.prn"
-tail -n 22 "$report" >"$E2E_DIR/two.prn"
-result=0
-check_report "$E2E_DIR/one.prn" || result=$?
-((result == 0)) && { check_report "$E2E_DIR/two.prn" || result=$?; }
-((result == 0)) || exit "$result"
+# two_meters: two meters print to $report at the same moment.
+two_meters() {
+    rm -f "$report"
+    start_app TAXAMETER_PRINTER="file:$report"
+    first=$E2E_APP_PID
+    meter_window "$first"
+    first_window=$WID
+    to_question
+    mv "$E2E_DIR/stderr" "$E2E_DIR/stderr.first"
+    start_app TAXAMETER_PRINTER="file:$report"
+    second=$E2E_APP_PID
+    meter_window "$second"
+    second_window=$WID
+    to_question
+    # Both answer at once: each meter is stopped with its "j" waiting, and
+    # both go on with the same signal, so that their writes overlap unless the
+    # lock keeps them apart.
+    kill -STOP "$first" "$second"
+    xdotool windowfocus --sync "$first_window" key j windowfocus --sync "$second_window" key j
+    kill -CONT "$first" "$second"
+    for pid in "$first" "$second"; do
+        E2E_APP_PID=$pid
+        wait_exit 20
+        expect_status 0
+    done
+    [[ ! -s $E2E_DIR/stderr && ! -s $E2E_DIR/stderr.first ]] ||
+        fail "unexpected output: $(cat "$E2E_DIR/stderr.first" "$E2E_DIR/stderr")"
+    # 22 lines each: the first report's lines, then the second's.
+    local lines
+    lines=$(grep -c $'\r$' "$report" || true)
+    ((lines == 44)) || fail "expected two reports of 22 lines, got $lines: $(od -c "$report" | head -20)"
+    head -n 22 "$report" >"$E2E_DIR/one.prn"
+    tail -n 22 "$report" >"$E2E_DIR/two.prn"
+    local result=0
+    check_report "$E2E_DIR/one.prn" || result=$?
+    ((result == 0)) && { check_report "$E2E_DIR/two.prn" || result=$?; }
+    ((result == 0)) || exit "$result"
+}
+# Twice: the writes of a report take about a millisecond, and once in a
+# while one meter is through before the other starts.
+two_meters
+two_meters
 
 ln -s "$E2E_DIR/nowhere/../elsewhere.prn" "$E2E_DIR/link.prn"
 mkdir "$E2E_DIR/nowhere"
