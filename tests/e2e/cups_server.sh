@@ -22,7 +22,7 @@ trap 'stop_cupsd; e2e_cleanup' EXIT
 
 # Sets CUPS_SOCKET and CUPS_OUTPUT.
 start_cupsd() {
-    local root=$E2E_DIR/cups d i
+    local root=$E2E_DIR/cups d _
     CUPS_SOCKET=$root/cups.sock
     CUPS_OUTPUT=$root/output.bin
     ((${#CUPS_SOCKET} < 90)) || fail "socket path too long: $CUPS_SOCKET"
@@ -71,7 +71,7 @@ LogLevel warn
 CONF
     cupsd -f -c "$root/cupsd.conf" -s "$root/cups-files.conf" >"$root/log/cupsd.out" 2>&1 &
     E2E_CUPSD_PID=$!
-    for i in $(seq 100); do [[ -S $CUPS_SOCKET ]] && break; sleep 0.05; done
+    for _ in $(seq 100); do [[ -S $CUPS_SOCKET ]] && break; sleep 0.05; done
     [[ -S $CUPS_SOCKET ]] || fail "cupsd did not start: $(cat "$root"/log/*)"
     CUPS_SERVER=$CUPS_SOCKET lpadmin -p "$CUPS_QUEUE" -E -v "capture:$CUPS_OUTPUT" ||
         fail "lpadmin: $(cat "$root"/log/*)"
@@ -80,8 +80,8 @@ CONF
 
 # Waits until the queue has written every job (at most $1 seconds).
 wait_cups_idle() {
-    local limit=${1:-20} i
-    for i in $(seq $((limit * 10))); do
+    local limit=${1:-20} _
+    for _ in $(seq $((limit * 10))); do
         [[ -z $(CUPS_SERVER=$CUPS_SOCKET lpstat -o "$CUPS_QUEUE" 2>/dev/null) ]] && return 0
         sleep 0.1
     done

@@ -48,7 +48,8 @@ start_x() {
     local i
     for i in $(seq 100); do [[ -s $E2E_DIR/display ]] && break; sleep 0.05; done
     [[ -s $E2E_DIR/display ]] || fail "Xvfb did not start"
-    export DISPLAY=":$(head -1 "$E2E_DIR/display")"
+    DISPLAY=":$(head -1 "$E2E_DIR/display")"
+    export DISPLAY
 }
 
 # Stops the X server of start_x, so that a test can start another.
@@ -97,7 +98,7 @@ start_app() {
         # Wine's sound driver plays into ALSA: a sound device that discards
         # everything unless a test gives ALSA a configuration of its own.
         printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$E2E_DIR/asound-null.conf"
-        env WINEDEBUG=${E2E_WINEDEBUG:--all} WINEPREFIX="$E2E_DIR/wine" ALSA_CONFIG_PATH="$E2E_DIR/asound-null.conf" \
+        env WINEDEBUG="${E2E_WINEDEBUG:--all}" WINEPREFIX="$E2E_DIR/wine" ALSA_CONFIG_PATH="$E2E_DIR/asound-null.conf" \
             TAXAMETER_SCALE=1 XDG_CONFIG_HOME="$E2E_DIR/no-config" "${env_args[@]}" "$E2E_ROOT/scripts/wine-run" "$E2E_BIN" \
             2>"$E2E_DIR/stderr" &
         E2E_APP_PID=$!
@@ -114,6 +115,7 @@ start_app() {
 # record the program's sound into FILE as signed 16-bit mono samples: SDL's
 # disk audio driver, or for the Windows build Wine's ALSA driver into
 # ALSA's file plugin (48000 Hz, converted by ALSA's plug).
+# shellcheck disable=SC2034 # RECORDING is the caller's
 recording_audio() {
     if e2e_wine; then
         cat >"$E2E_DIR/asound.conf" <<CONF

@@ -42,7 +42,7 @@ expect_print_error() {
     expect_status "$number"
     local plain="Printing failed"
     [[ " $* " == *" LANG=de_DE.UTF-8 "* ]] && plain="Drucken fehlgeschlagen"
-    lines_are <(tail -n 3 "$E2E_DIR/stderr") "taxameter: $plain[^[:cntrl:]]*" "taxameter: $line" "Error $number at pgm-ctr: [0-9]+" ||
+    lines_are <(tail -n 3 "$E2E_DIR/stderr") "taxameter: ${plain}[^[:cntrl:]]*" "taxameter: $line" "Error $number at pgm-ctr: [0-9]+" ||
         fail "expected the plain words, the printer line and the error $number line, got: $(cat "$E2E_DIR/stderr")"
 }
 

@@ -25,7 +25,7 @@ trap 'stop_wayland; e2e_cleanup' EXIT
 # start_wayland: starts the compositor (and the X server under it, unless
 # one runs) and sets WID to its window.
 start_wayland() {
-    local i
+    local _
     [[ -n $E2E_XVFB_PID ]] || start_x
     command -v weston >/dev/null || fail "weston is not installed (scripts/install-deps tests)"
     E2E_RUNTIME_DIR=$E2E_DIR/runtime
@@ -39,7 +39,7 @@ start_wayland() {
     E2E_WESTON_PID=$!
     WID=
     # Up to 30 s, as find_window waits.
-    for i in $(seq 600); do
+    for _ in $(seq 600); do
         kill -0 "$E2E_WESTON_PID" 2>/dev/null || fail "weston ended at once: $(tail -5 "$E2E_DIR/weston.log")"
         if [[ -S $E2E_RUNTIME_DIR/$WAYLAND_SOCKET_NAME ]]; then
             WID=$(xwininfo -root -children | awk '/"Weston Compositor/ { print $1; exit }')
@@ -52,6 +52,7 @@ start_wayland() {
     # where shots mask it (WESTON_POINTER).
     xdotool mousemove 638 478
 }
+# shellcheck disable=SC2034 # read by the tests that source this file
 WESTON_POINTER=632,472,8,8
 
 # start_wayland_app [VAR=value ...]: start_app on the compositor, with

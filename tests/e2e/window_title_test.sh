@@ -18,8 +18,8 @@ export LC_ALL=C.UTF-8
 # names: the title, once the icon name and both Latin-1 properties agree
 # with it (read in one go, again when the title changed in between).
 names() {
-    local all utf8 icon latin1 latin1_icon want_icon want_latin1 try
-    for try in 1 2 3 4 5; do
+    local all utf8 icon latin1 latin1_icon want_icon want_latin1 _
+    for _ in 1 2 3 4 5; do
         all=$(xprop -id "$WID" -notype _NET_WM_NAME _NET_WM_ICON_NAME WM_NAME WM_ICON_NAME)
         utf8=$(sed -n 's/^_NET_WM_NAME = "\(.*\)"$/\1/p' <<<"$all")
         icon=$(sed -n 's/^_NET_WM_ICON_NAME = "\(.*\)"$/\1/p' <<<"$all")
@@ -46,8 +46,8 @@ expect_title() {
 
 # expect_amount_title: the title names the amount that the read-out shows.
 expect_amount_title() {
-    local before amount after try
-    for try in 1 2 3 4 5; do
+    local before amount after _
+    for _ in 1 2 3 4 5; do
         before=$(names); amount=$(read_screen amount); after=$(names)
         [[ $before == "$after" ]] || continue
         [[ $before == "Sitzungstaxameter – $amount DM" ]] || fail "title '$before' beside the amount $amount"

@@ -10,7 +10,7 @@ run() { "$E2E_ROOT/scripts/wine-run" "$E2E_BIN" "$@"; }
 export WINEPREFIX=$E2E_DIR/wine
 "$E2E_ROOT/scripts/wine-run" --copy-prefix "${E2E_BUILD_DIR:-$(dirname "$(dirname "$E2E_BIN")")}/wine-prefix" "$WINEPREFIX"
 run --help >"$E2E_DIR/help" || fail "--help failed"
-grep -q "^Usage: taxameter " "$E2E_DIR/help" && grep -q "TAXAMETER_PRINTER" "$E2E_DIR/help" || fail "--help: $(cat "$E2E_DIR/help")"
+{ grep -q "^Usage: taxameter " "$E2E_DIR/help" && grep -q "TAXAMETER_PRINTER" "$E2E_DIR/help"; } || fail "--help: $(cat "$E2E_DIR/help")"
 run --version >"$E2E_DIR/version" || fail "--version failed"
 [[ $(head -1 "$E2E_DIR/version") =~ ^taxameter\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version: $(cat "$E2E_DIR/version")"
 ! grep -q $'\r' "$E2E_DIR/help" "$E2E_DIR/version" || fail "CR LF line ends on standard output"
