@@ -50,10 +50,12 @@ CASES
 # refusal is German under a German locale.
 status=0
 LC_ALL= LANGUAGE= LANG=de_DE.UTF-8 "$E2E_BIN" $'--\e]0;owned\a\e[2Jx\ny' >"$E2E_DIR/out" 2>"$E2E_DIR/err" || status=$?
+# shellcheck disable=SC1111 # German quotation marks are the text itself
 [[ $status == 2 && $(cat "$E2E_DIR/err") == "taxameter: unbekannte Option „--\\e]0;owned\\x07\\e[2Jx\\x0ay“
 Weitere Informationen mit „taxameter --help“." ]] || fail "German refusal, escaped: $(cat -A "$E2E_DIR/err")"
 status=0
 LC_ALL= LANGUAGE= LANG=de_DE.UTF-8 "$E2E_BIN" -ü >/dev/null 2>"$E2E_DIR/err" || status=$?
+# shellcheck disable=SC1111 # German quotation marks are the text itself
 [[ $status == 2 && $(head -1 "$E2E_DIR/err") == "taxameter: ungültige Option -- „ü“" ]] ||
     fail "German -ü: $(cat -A "$E2E_DIR/err")"
 

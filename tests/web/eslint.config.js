@@ -7,7 +7,10 @@
 import js from '@eslint/js';
 import globals from 'globals';
 
-const pageModules = { taxameterPage: 'readonly', taxameterScreens: 'readonly', taxameterView: 'readonly' };
+const pageModules = {
+  taxameterPage: 'readonly', taxameterScreens: 'readonly', taxameterView: 'readonly',
+  taxameterLarge: 'readonly', taxameterReport: 'readonly',
+};
 
 export default [
   js.configs.recommended,
@@ -45,7 +48,10 @@ export default [
       sourceType: 'module',
       // Keyboard is Chromium's; canvas and terminal are the page's elements
       // by their ids.
-      globals: { ...globals.node, ...globals.browser, Keyboard: 'readonly', canvas: 'readonly', terminal: 'readonly' },
+      globals: {
+        ...globals.node, ...globals.browser, ...pageModules,
+        Keyboard: 'readonly', canvas: 'readonly', terminal: 'readonly',
+      },
     },
     // Warned, not failed, while two unused imports (sleep, fs) wait for the
     // rework of these tests for more browsers.
