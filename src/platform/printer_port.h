@@ -24,6 +24,12 @@ enum class PrinterTrouble {
     noDefault,       // no queue named and no default destination set
     jobRefused,      // the server would not take the job or the document
     libraryMissing,  // libcups cannot be loaded
+    // The CUPS server's HTTP refusals:
+    loginNeeded,         // 401: it wants a login the meter cannot give
+    forbidden,           // 403: its policy does not allow the request
+    encryptionRequired,  // 426: it wants an encrypted connection
+    serverError,         // 500: it failed itself
+    serverRefused,       // another status, or an answer that is no IPP
     missing,         // the device or file (or its folder) does not exist
     noPermission,    // not allowed to write there
     busy,            // the device is busy or not ready (no printer on it)

@@ -39,18 +39,27 @@ CupsLibrary loadCupsLibrary(const char* file) {
     std::string reason;
     // The member's name is the function's name in the library.
 #define TAXAMETER_TAKE(function) take(handle, #function, library.function, reason)
-    const bool complete = TAXAMETER_TAKE(cupsSetPasswordCB2) && TAXAMETER_TAKE(cupsServer) &&
-        TAXAMETER_TAKE(ippPort) && TAXAMETER_TAKE(cupsEncryption) && TAXAMETER_TAKE(cupsUser) &&
-        TAXAMETER_TAKE(httpConnect2) && TAXAMETER_TAKE(httpSetTimeout) && TAXAMETER_TAKE(httpError) &&
-        TAXAMETER_TAKE(httpClose) && TAXAMETER_TAKE(httpClearFields) &&
-        TAXAMETER_TAKE(httpSetField) && TAXAMETER_TAKE(httpSetLength) && TAXAMETER_TAKE(httpPost) && TAXAMETER_TAKE(httpAssembleURIf) && TAXAMETER_TAKE(cupsLastErrorString) &&
-        TAXAMETER_TAKE(ippNewRequest) && TAXAMETER_TAKE(ippAddString) && TAXAMETER_TAKE(ippAddInteger) && TAXAMETER_TAKE(ippAddBoolean) &&
-        TAXAMETER_TAKE(ippFindAttribute) && TAXAMETER_TAKE(ippGetString) && TAXAMETER_TAKE(ippGetInteger) &&
-        TAXAMETER_TAKE(ippGetStatusCode) && TAXAMETER_TAKE(ippErrorString) && TAXAMETER_TAKE(ippDelete) && TAXAMETER_TAKE(ippLength) &&
-        TAXAMETER_TAKE(ippWrite) &&
-        TAXAMETER_TAKE(cupsParseOptions) && TAXAMETER_TAKE(cupsEncodeOptions2) && TAXAMETER_TAKE(cupsFreeOptions) &&
-        TAXAMETER_TAKE(cupsDoRequest) && TAXAMETER_TAKE(cupsWriteRequestData) &&
-        TAXAMETER_TAKE(cupsGetResponse);
+    const bool complete = TAXAMETER_TAKE(cupsServer) &&
+        TAXAMETER_TAKE(ippPort) &&
+        TAXAMETER_TAKE(cupsUser) &&
+        TAXAMETER_TAKE(httpAssembleURIf) &&
+        TAXAMETER_TAKE(ippNew) &&
+        TAXAMETER_TAKE(ippNewRequest) &&
+        TAXAMETER_TAKE(ippAddString) &&
+        TAXAMETER_TAKE(ippAddInteger) &&
+        TAXAMETER_TAKE(ippAddBoolean) &&
+        TAXAMETER_TAKE(ippFindAttribute) &&
+        TAXAMETER_TAKE(ippGetCount) &&
+        TAXAMETER_TAKE(ippGetString) &&
+        TAXAMETER_TAKE(ippGetInteger) &&
+        TAXAMETER_TAKE(ippGetStatusCode) &&
+        TAXAMETER_TAKE(ippErrorString) &&
+        TAXAMETER_TAKE(ippDelete) &&
+        TAXAMETER_TAKE(ippReadIO) &&
+        TAXAMETER_TAKE(ippWriteIO) &&
+        TAXAMETER_TAKE(cupsParseOptions) &&
+        TAXAMETER_TAKE(cupsEncodeOptions2) &&
+        TAXAMETER_TAKE(cupsFreeOptions);
 #undef TAXAMETER_TAKE
     if (!complete) {
         // Not the library we need: nothing of it is used.

@@ -19,39 +19,27 @@ inline constexpr const char* cupsLibraryFile = "libcups.so.2";
 // every pointer is set and `failure` is empty, or `failure` says why not.
 struct CupsLibrary {
     std::string failure;
-    decltype(&::cupsSetPasswordCB2) cupsSetPasswordCB2 = nullptr;
     decltype(&::cupsServer) cupsServer = nullptr;
     decltype(&::ippPort) ippPort = nullptr;
-    decltype(&::cupsEncryption) cupsEncryption = nullptr;
     decltype(&::cupsUser) cupsUser = nullptr;
-    decltype(&::httpConnect2) httpConnect2 = nullptr;
-    decltype(&::httpSetTimeout) httpSetTimeout = nullptr;
-    decltype(&::httpError) httpError = nullptr;
-    decltype(&::httpClose) httpClose = nullptr;
-    decltype(&::httpClearFields) httpClearFields = nullptr;
-    decltype(&::httpSetField) httpSetField = nullptr;
-    decltype(&::httpSetLength) httpSetLength = nullptr;
-    decltype(&::httpPost) httpPost = nullptr;
     decltype(&::httpAssembleURIf) httpAssembleURIf = nullptr;
-    decltype(&::cupsLastErrorString) cupsLastErrorString = nullptr;
+    decltype(&::ippNew) ippNew = nullptr;
     decltype(&::ippNewRequest) ippNewRequest = nullptr;
     decltype(&::ippAddString) ippAddString = nullptr;
     decltype(&::ippAddInteger) ippAddInteger = nullptr;
     decltype(&::ippAddBoolean) ippAddBoolean = nullptr;
     decltype(&::ippFindAttribute) ippFindAttribute = nullptr;
+    decltype(&::ippGetCount) ippGetCount = nullptr;
     decltype(&::ippGetString) ippGetString = nullptr;
     decltype(&::ippGetInteger) ippGetInteger = nullptr;
     decltype(&::ippGetStatusCode) ippGetStatusCode = nullptr;
     decltype(&::ippErrorString) ippErrorString = nullptr;
     decltype(&::ippDelete) ippDelete = nullptr;
-    decltype(&::ippLength) ippLength = nullptr;
-    decltype(&::ippWrite) ippWrite = nullptr;
+    decltype(&::ippReadIO) ippReadIO = nullptr;
+    decltype(&::ippWriteIO) ippWriteIO = nullptr;
     decltype(&::cupsParseOptions) cupsParseOptions = nullptr;
     decltype(&::cupsEncodeOptions2) cupsEncodeOptions2 = nullptr;
     decltype(&::cupsFreeOptions) cupsFreeOptions = nullptr;
-    decltype(&::cupsDoRequest) cupsDoRequest = nullptr;
-    decltype(&::cupsWriteRequestData) cupsWriteRequestData = nullptr;
-    decltype(&::cupsGetResponse) cupsGetResponse = nullptr;
     bool loaded() const { return failure.empty(); }
 };
 

@@ -4,24 +4,26 @@
 // program's end, so that a report cut short by an error still prints the
 // lines already sent).
 //
-// A byte is "accepted" when libcups has taken it into the job's document
-// stream. libcups buffers the stream and sends it as its buffer fills, so
-// writing byte by byte costs no request per byte; a failing connection shows
-// on the byte at which the buffer is sent. The job counts as printed only
+// A byte is "accepted" when the port has taken it into the job's document
+// stream. The stream goes to the server in chunks of a couple of kilobytes,
+// so writing byte by byte costs no request per byte; a failing connection
+// shows on the byte at which a chunk is sent. The job counts as printed only
 // when the server has answered for the whole document; a job that is not
 // (its server failed, or the program was asked to end while it waited) is
 // cancelled, so that no empty or half job waits on the server.
 //
-// Every request of a job goes over a connection of the port's own, whose
-// waits are bounded: libcups calls back every tenth of a second while it
-// waits for the server, and the port gives up at the wait's limit or when
-// the program is asked to end. The port asks libcups for nothing that would
-// talk to the server over libcups' shared connection, which waits a minute
-// at a time, again and again, for a server that has stopped answering: it
-// finds the destination and the saved options itself (saved_options.h) and
-// builds its requests itself. A job's requests: CUPS-Get-Default (only
-// when no destination is named or saved), Create-Job, Send-Document; and
-// Cancel-Job, on a connection of its own, for a job that failed.
+// Every request of a job goes over a connection of the port's own
+// (cups_connection.h), whose waits are bounded as a whole: the port gives
+// up at the wait's limit or when the program is asked to end, whatever the
+// server sends meanwhile. libcups builds and reads the IPP messages; the
+// port asks it for nothing that would talk to the server over libcups'
+// shared connection, which waits a minute at a time, again and again, for
+// a server that has stopped answering: it finds the destination and the
+// saved options itself (saved_options.h) and sends its requests itself. A
+// job's requests: CUPS-Get-Default (only when no destination is named or
+// saved), Create-Job, Send-Document; and Cancel-Job, on a connection of
+// its own, for a job that failed. A server that closes the connection
+// after an answer is connected to again for the next request.
 //
 // libcups itself is loaded when the first job begins (cups_library.h); a
 // library that cannot be loaded is a printer that does not answer.
@@ -38,6 +40,7 @@
 #include "platform/common/cp437.h"
 #include "platform/common/echo.h"
 #include "platform/printing/cups_library.h"
+#include "platform/printing/cups_request.h"
 #include "platform/printing/port_wait.h"
 #include "platform/printing/printer_ports.h"
 #include "platform/printing/saved_options.h"
@@ -48,17 +51,12 @@ namespace {
 
 constexpr const char* documentName = "Bericht";
 constexpr const char* documentFormat = "text/plain;charset=utf-8";
+// The document goes out in chunks of this size, and the rest at its end.
+constexpr std::size_t chunkSize = 2048;
 // Cancelling a failed job is worth half a second at most, asked to end or
 // not: a server that answers does so in milliseconds, and a run asked to
-// end must be over within two seconds, of which libcups may already have
-// spent one waiting for the server to invite the document.
+// end must be over within two seconds.
 constexpr std::chrono::milliseconds cancelTimeOut{500};
-
-// libcups would otherwise ask for a password on the terminal and wait there;
-// a queue that wants one refuses the job instead.
-const char* noPassword(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
-
-int goOnWaiting(http_t*, void* wait) { return static_cast<PortWait*>(wait)->goOn() ? 1 : 0; }
 
 // The options of one job, parsed by libcups and freed with the job.
 struct JobOptions {
@@ -72,6 +70,19 @@ struct JobOptions {
         if (options != nullptr) cups->cupsFreeOptions(count, options);
     }
 };
+
+// What an HTTP refusal means to the user: a login the meter cannot give,
+// a policy that forbids the job, a server that wants encryption, one that
+// failed itself; any other status is an answer the meter cannot use.
+PrinterTrouble httpRefusalTrouble(int status) {
+    switch (status) {
+    case 401: return PrinterTrouble::loginNeeded;
+    case 403: return PrinterTrouble::forbidden;
+    case 426: return PrinterTrouble::encryptionRequired;
+    case 500: return PrinterTrouble::serverError;
+    default: return PrinterTrouble::serverRefused;
+    }
+}
 
 class CupsPort final : public PrinterPort {
 public:
@@ -91,10 +102,13 @@ public:
             }
         }
         const char raw = static_cast<char>(byte);
-        const std::string utf8 = cp437ToUtf8(std::string_view(&raw, 1));
+        pending_ += cp437ToUtf8(std::string_view(&raw, 1));
+        if (pending_.size() < chunkSize) return portStatus::ok;
         wait_.begin(waits_.byteTimeOut);
-        if (cups_->cupsWriteRequestData(http_, utf8.data(), utf8.size()) != HTTP_STATUS_CONTINUE) {
-            const unsigned status = requestFailed("Send-Document", nullptr, portStatus::ioError);
+        const Exchange sent = sendAll(connection_, httpChunk(pending_), wait_);
+        pending_.clear();
+        if (sent != Exchange::done) {
+            const unsigned status = requestFailed("Send-Document", sent, nullptr, portStatus::ioError);
             abandonJob();
             return status;
         }
@@ -104,11 +118,23 @@ public:
     unsigned finish() override {
         if (!documentOpen_) return portStatus::ok;
         wait_.begin(waits_.serverTimeOut);
-        ipp_t* answer = cups_->cupsGetResponse(http_, ("/printers/" + destination_).c_str());
+        std::string rest = pending_.empty() ? std::string() : httpChunk(pending_);
+        pending_.clear();
+        CupsReply reply;
+        reply.exchange = sendAll(connection_, rest + httpChunk({}), wait_);
+        if (reply.exchange == Exchange::done || reply.exchange == Exchange::failed) {
+            HttpAnswer answer;
+            const Exchange received = receiveAnswer(connection_, answer, wait_);
+            if (received == Exchange::done) {
+                reply = cupsReplyOf(*cups_, answer);
+            } else if (reply.exchange == Exchange::done) {
+                reply.exchange = received;
+            }
+        }
         unsigned status = portStatus::ok;
-        if (!answered(answer)) status = requestFailed("Send-Document", answer, portStatus::ioError);
-        if (answer != nullptr) cups_->ippDelete(answer);
+        if (!cupsAnswered(*cups_, reply)) status = requestFailed("Send-Document", reply.exchange, &reply, portStatus::ioError);
         if (status == portStatus::ok) {
+            tellIfStopped(reply.ipp.get());
             job_ = 0;  // printed: nothing to cancel
         } else if (wait_.quit()) {
             // Asked to end while the server kept us waiting: the user chose
@@ -130,41 +156,58 @@ private:
         return queue_.empty() ? std::string("(the default CUPS destination)") : "cups:" + echoed(queue_);
     }
 
-    std::string serverName() const { return echoed(server_); }
+    std::string serverName() const { return cupsServerLabel(server_); }
 
-    bool answered(ipp_t* answer) const {
-        return answer != nullptr && cups_->ippGetStatusCode(answer) <= IPP_STATUS_OK_EVENTS_COMPLETE;
-    }
-
-    // A request that got no good answer (`answer` null, or an error
-    // status), named with the reason: a wait that ran out or a closed
-    // connection is the server's failure, an error status its refusal
-    // (`refused`; a destination it does not know is a printer that is not
-    // there). libcups' own last error is not used where it may be stale.
-    unsigned requestFailed(const char* request, ipp_t* answer, unsigned refused) {
+    // A request that got no good answer, named with the reason: a wait
+    // that ran out or a broken connection is the server's failure; an HTTP
+    // refusal (a login the meter cannot give, a policy, encryption) or an
+    // IPP error status its refusal (`refused`; a destination it does not
+    // know is a printer that is not there).
+    unsigned requestFailed(const char* request, Exchange exchange, const CupsReply* reply, unsigned refused) {
         trouble_ = PrinterTrouble::serverDown;
         if (wait_.quit()) {
             failure_ = portFailure(printerName(), std::string("asked to end while waiting for ") + request);
             return portStatus::timeOut;
         }
-        if (answer == nullptr) {
-            if (wait_.expired()) {
-                failure_ = portFailure(printerName(), "the server " + serverName() + " did not answer " + request +
-                                                          " within " + durationText(wait_.limit()));
-                return portStatus::timeOut;
-            }
-            const int error = http_ != nullptr ? cups_->httpError(http_) : 0;
-            const std::string reason = error != 0 && error != ETIMEDOUT ? std::strerror(error) : "the connection was closed";
-            failure_ = portFailure(printerName(), request + std::string(" to the server ") + serverName() +
-                                                      " failed: " + reason);
+        const std::string failed = request + std::string(" to the server ") + serverName() + " failed: ";
+        switch (exchange) {
+        case Exchange::gaveUp:
+            failure_ = portFailure(printerName(), "the server " + serverName() + " did not answer " + request +
+                                                      " within " + durationText(wait_.limit()));
+            return portStatus::timeOut;
+        case Exchange::closed:
+            failure_ = portFailure(printerName(), failed + "the connection was closed");
             return portStatus::ioError;
+        case Exchange::failed:
+            failure_ = portFailure(printerName(), failed + connection_.reason);
+            return portStatus::ioError;
+        case Exchange::malformed:
+            trouble_ = PrinterTrouble::serverRefused;
+            failure_ = portFailure(printerName(), "the server " + serverName() + " gave no valid answer to " + request +
+                                                      ": " + echoed(connection_.reason));
+            return portStatus::ioError;
+        case Exchange::done:
+            break;
         }
+        if (reply == nullptr || reply->ipp == nullptr) {
+            const int code = reply != nullptr ? reply->httpStatus : 0;
+            trouble_ = httpRefusalTrouble(code);
+            failure_ = portFailure(printerName(), "the server " + serverName() + " refused " + request + ": " +
+                                                      httpStatusText(code) + " (HTTP " + std::to_string(code) + ")");
+            return refused;
+        }
+        ipp_t* answer = reply->ipp.get();
         const ipp_status_t code = cups_->ippGetStatusCode(answer);
+        if (code <= IPP_STATUS_OK_EVENTS_COMPLETE) {
+            // A good status without what the request is for (a job id).
+            trouble_ = PrinterTrouble::jobRefused;
+            failure_ = portFailure(printerName(), "the server " + serverName() + " answered " + request + " without a job id");
+            return refused;
+        }
         ipp_attribute_t* message = cups_->ippFindAttribute(answer, "status-message", IPP_TAG_TEXT);
         const char* text = message != nullptr ? cups_->ippGetString(message, 0, nullptr) : nullptr;
         failure_ = portFailure(printerName(), "the server refused " + std::string(request) + ": " +
-                                                  (text != nullptr && *text != '\0' ? std::string(text)
-                                                                                      : cups_->ippErrorString(code)));
+                                                  echoed(text != nullptr && *text != '\0' ? text : cups_->ippErrorString(code)));
         if (code != IPP_STATUS_ERROR_NOT_FOUND) {
             trouble_ = PrinterTrouble::jobRefused;
             return refused;
@@ -173,47 +216,28 @@ private:
         return portStatus::timeOut;
     }
 
-    // Sends the request (freed) to `resource` on `http`, its length 0 for
-    // one a document follows (chunked). Posted by hand: libcups' own
-    // requests first wait a second, deaf to the port's waits, for the
-    // server to invite the request's body.
-    bool post(http_t* http, ipp_t* request, const char* resource, bool documentFollows) {
-        cups_->httpClearFields(http);
-        cups_->httpSetLength(http, documentFollows ? 0 : cups_->ippLength(request));
-        cups_->httpSetField(http, HTTP_FIELD_CONTENT_TYPE, "application/ipp");
-        ipp_state_t state = IPP_STATE_ERROR;
-        if (cups_->httpPost(http, resource) == 0) {
-            while ((state = cups_->ippWrite(http, request)) != IPP_STATE_DATA && state != IPP_STATE_ERROR) {
-            }
+    // A queue that is stopped takes the job and holds it, as it does lp's:
+    // the report is not lost, but not printed either until the queue is
+    // started again, which the user is told.
+    void tellIfStopped(ipp_t* answer) const {
+        ipp_attribute_t* reasons = cups_->ippFindAttribute(answer, "job-state-reasons", IPP_TAG_KEYWORD);
+        const int count = reasons != nullptr ? cups_->ippGetCount(reasons) : 0;
+        for (int i = 0; i < count; ++i) {
+            const char* reason = cups_->ippGetString(reasons, i, nullptr);
+            if (reason == nullptr || std::strcmp(reason, "printer-stopped") != 0) continue;
+            const std::string line = "taxameter: printer " + printerName() +
+                                     ": the queue is stopped; the report waits in it as job " + std::to_string(job_) +
+                                     " until the queue is started again\n";
+            std::fputs(line.c_str(), stderr);
+            std::fflush(stderr);
+            return;
         }
-        cups_->ippDelete(request);
-        return state == IPP_STATE_DATA;
     }
 
-    // One request on the port's connection and its answer (null when none
-    // came); the request is freed.
-    ipp_t* ask(ipp_t* request, const std::string& resource) {
+    // One request on the port's connection and its answer.
+    CupsReply ask(IppMessage request, const std::string& resource) {
         wait_.begin(waits_.serverTimeOut);
-        if (!post(http_, request, resource.c_str(), false)) return nullptr;
-        return cups_->cupsGetResponse(http_, resource.c_str());
-    }
-
-    ipp_t* newRequest(ipp_op_t operation) {
-        ipp_t* request = cups_->ippNewRequest(operation);
-        if (!destination_.empty()) {
-            char uri[1024];
-            cups_->httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", cups_->ippPort(),
-                                    "/printers/%s", destination_.c_str());
-            cups_->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-        }
-        cups_->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                            cups_->cupsUser());
-        return request;
-    }
-
-    void disconnect() {
-        if (http_ != nullptr) cups_->httpClose(http_);
-        http_ = nullptr;
+        return askCups(*cups_, connection_, server_, request.get(), resource, wait_);
     }
 
     // Ends the port's part in the job: a job that was created and not
@@ -221,21 +245,16 @@ private:
     // in the middle of a request), best effort and briefly.
     void abandonJob() {
         documentOpen_ = false;
-        disconnect();
+        pending_.clear();
+        disconnect(connection_);
         const int job = std::exchange(job_, 0);
         if (job == 0) return;
         PortWait wait(cancelWaits_);
         wait.begin(cancelWaits_.serverTimeOut);
-        http_t* http = cups_->httpConnect2(server_.c_str(), cups_->ippPort(), nullptr, AF_UNSPEC, cups_->cupsEncryption(),
-                                           1, static_cast<int>(cancelWaits_.serverTimeOut.count()), nullptr);
-        if (http == nullptr) return;
-        cups_->httpSetTimeout(http, std::chrono::duration<double>(PortWait::slice).count(), goOnWaiting, &wait);
-        ipp_t* cancel = newRequest(IPP_OP_CANCEL_JOB);
-        cups_->ippAddInteger(cancel, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
-        if (post(http, cancel, "/jobs/", false)) {
-            if (ipp_t* answer = cups_->cupsGetResponse(http, "/jobs/")) cups_->ippDelete(answer);
-        }
-        cups_->httpClose(http);
+        CupsConnection connection;
+        IppMessage cancel = newCupsRequest(*cups_, IPP_OP_CANCEL_JOB, destination_);
+        cups_->ippAddInteger(cancel.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+        askCups(*cups_, connection, server_, cancel.get(), "/jobs/", wait);
     }
 
     // The destination: the one named, else the one saved as the default,
@@ -249,21 +268,20 @@ private:
             destination_ = *chosen;
             return portStatus::ok;
         }
-        ipp_t* answer = ask(newRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
-        ipp_attribute_t* name = answered(answer) ? cups_->ippFindAttribute(answer, "printer-name", IPP_TAG_NAME) : nullptr;
+        const CupsReply reply = ask(newCupsRequest(*cups_, IPP_OP_CUPS_GET_DEFAULT, {}), "/");
+        const bool answered = cupsAnswered(*cups_, reply);
+        ipp_attribute_t* name = answered ? cups_->ippFindAttribute(reply.ipp.get(), "printer-name", IPP_TAG_NAME) : nullptr;
         const char* text = name != nullptr ? cups_->ippGetString(name, 0, nullptr) : nullptr;
-        unsigned status = portStatus::ok;
         if (text != nullptr && *text != '\0') {
             destination_ = text;
-        } else if (answered(answer)) {
+            return portStatus::ok;
+        }
+        if (answered) {
             trouble_ = PrinterTrouble::noDefault;
             failure_ = portFailure(printerName(), "the server " + serverName() + " names no default destination");
-            status = portStatus::timeOut;
-        } else {
-            status = requestFailed("CUPS-Get-Default", answer, portStatus::timeOut);
+            return portStatus::timeOut;
         }
-        if (answer != nullptr) cups_->ippDelete(answer);
-        return status;
+        return requestFailed("CUPS-Get-Default", reply.exchange, &reply, portStatus::timeOut);
     }
 
     // No server, no destination (none named, none by default), or a server
@@ -279,19 +297,19 @@ private:
             }
             cups_ = &library;
         }
-        cups_->cupsSetPasswordCB2(noPassword, nullptr);
-        server_ = cups_->cupsServer();
+        server_ = configuredCupsServer(*cups_);
         wait_.begin(waits_.serverTimeOut);
-        http_ = cups_->httpConnect2(server_.c_str(), cups_->ippPort(), nullptr, AF_UNSPEC, cups_->cupsEncryption(), 1,
-                                    static_cast<int>(waits_.serverTimeOut.count()), nullptr);
-        if (http_ == nullptr) {
-            const int error = errno;
+        if (const Exchange connected = connectToServer(connection_, server_, wait_); connected != Exchange::done) {
             trouble_ = PrinterTrouble::serverDown;
-            failure_ = portFailure(printerName(), "cannot reach the server " + serverName() + ": " +
-                                                      (error != 0 ? std::strerror(error) : cups_->cupsLastErrorString()));
+            std::string reason = connection_.reason;
+            if (wait_.quit()) {
+                reason = "asked to end while connecting";
+            } else if (connected == Exchange::gaveUp) {
+                reason = "no connection within " + durationText(wait_.limit());
+            }
+            failure_ = portFailure(printerName(), "cannot reach the server " + serverName() + ": " + reason);
             return portStatus::timeOut;
         }
-        cups_->httpSetTimeout(http_, std::chrono::duration<double>(PortWait::slice).count(), goOnWaiting, &wait_);
         const std::vector<SavedDestination> saved = readSavedDestinations();
         if (const unsigned status = findDestination(saved); status != portStatus::ok) return status;
         // The destination's saved options (lpoptions) go with the job, as
@@ -303,26 +321,33 @@ private:
         }
         destination_ = destination_.substr(0, destination_.find('/'));
         const std::string title = cupsJobTitle(meetingStart_, ::time(nullptr));
-        ipp_t* create = newRequest(IPP_OP_CREATE_JOB);
-        cups_->ippAddString(create, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.c_str());
-        cups_->cupsEncodeOptions2(create, options.count, options.options, IPP_TAG_OPERATION);
-        cups_->cupsEncodeOptions2(create, options.count, options.options, IPP_TAG_JOB);
-        ipp_t* answer = ask(create, "/printers/" + destination_);
-        ipp_attribute_t* id = answered(answer) ? cups_->ippFindAttribute(answer, "job-id", IPP_TAG_INTEGER) : nullptr;
+        IppMessage create = newCupsRequest(*cups_, IPP_OP_CREATE_JOB, destination_);
+        cups_->ippAddString(create.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.c_str());
+        cups_->cupsEncodeOptions2(create.get(), options.count, options.options, IPP_TAG_OPERATION);
+        cups_->cupsEncodeOptions2(create.get(), options.count, options.options, IPP_TAG_JOB);
+        const std::string resource = "/printers/" + destination_;
+        const CupsReply reply = ask(std::move(create), resource);
+        ipp_attribute_t* id =
+            cupsAnswered(*cups_, reply) ? cups_->ippFindAttribute(reply.ipp.get(), "job-id", IPP_TAG_INTEGER) : nullptr;
         job_ = id != nullptr ? cups_->ippGetInteger(id, 0) : 0;
-        unsigned status = portStatus::ok;
-        if (job_ == 0) status = requestFailed("Create-Job", answered(answer) ? nullptr : answer, portStatus::ioError);
-        if (answer != nullptr) cups_->ippDelete(answer);
-        if (status != portStatus::ok) return status;
-        ipp_t* send = newRequest(IPP_OP_SEND_DOCUMENT);
-        cups_->ippAddInteger(send, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job_);
-        cups_->ippAddString(send, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, documentName);
-        cups_->ippAddString(send, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, documentFormat);
-        cups_->ippAddBoolean(send, IPP_TAG_OPERATION, "last-document", 1);
-        wait_.begin(waits_.serverTimeOut);
-        if (!post(http_, send, ("/printers/" + destination_).c_str(), true)) {
-            return requestFailed("Send-Document", nullptr, portStatus::ioError);
+        if (job_ <= 0) {
+            job_ = 0;
+            return requestFailed("Create-Job", reply.exchange, &reply, portStatus::ioError);
         }
+        IppMessage send = newCupsRequest(*cups_, IPP_OP_SEND_DOCUMENT, destination_);
+        cups_->ippAddInteger(send.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job_);
+        cups_->ippAddString(send.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, documentName);
+        cups_->ippAddString(send.get(), IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, documentFormat);
+        cups_->ippAddBoolean(send.get(), IPP_TAG_OPERATION, "last-document", 1);
+        // The document follows the request in the same chunked body.
+        wait_.begin(waits_.serverTimeOut);
+        Exchange sent = Exchange::done;
+        if (connection_.fd < 0) sent = connectToServer(connection_, server_, wait_);
+        if (sent == Exchange::done) {
+            sent = sendAll(connection_, httpRequestHead(resource, cupsHostField(server_), 0, true) +
+                                            httpChunk(ippBytes(*cups_, send.get())), wait_);
+        }
+        if (sent != Exchange::done) return requestFailed("Send-Document", sent, nullptr, portStatus::ioError);
         documentOpen_ = true;
         return portStatus::ok;
     }
@@ -334,12 +359,13 @@ private:
     CupsLibraryLoader load_;
     // Set when the first job begins and the library is there.
     const CupsLibrary* cups_ = nullptr;
-    std::string server_;
+    CupsServer server_;
+    CupsConnection connection_;
     std::string destination_;
     std::string meetingStart_;
     std::string failure_;
+    std::string pending_;  // document bytes not yet sent
     PrinterTrouble trouble_ = PrinterTrouble::none;
-    http_t* http_ = nullptr;
     int job_ = 0;  // created and not yet printed
     bool documentOpen_ = false;
 };

@@ -356,8 +356,10 @@ TEST(CupsPort, NoServerIsATimeOutNamingTheServer) {
         SCOPED_TRACE(queue);
         auto port = makeCupsPort(queue);
         EXPECT_EQ(port->sendByte('a'), portStatus::timeOut);
-        EXPECT_NE(port->failure().find("cannot reach the server /nonexistent/taxameter/cups.sock"), std::string::npos)
+        EXPECT_NE(port->failure().find("cannot reach the server /nonexistent/taxameter/cups.sock: No such file or directory"),
+                  std::string::npos)
             << port->failure();
+        EXPECT_EQ(port->trouble(), PrinterTrouble::serverDown);
         EXPECT_EQ(port->finish(), portStatus::ok);
     }
 }
@@ -371,7 +373,7 @@ TEST(CupsLibrary, IsTakenWholeOrNotAtAll) {
     };
     const Case cases[] = {
         {"libtaxameter-missing.so.2", "(libtaxameter-missing.so.2: cannot open shared object file"},
-        {"libc.so.6", "undefined symbol: cupsSetPasswordCB2)"},
+        {"libc.so.6", "undefined symbol: cupsServer)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -379,11 +381,11 @@ TEST(CupsLibrary, IsTakenWholeOrNotAtAll) {
         EXPECT_FALSE(library.loaded());
         EXPECT_EQ(library.failure.rfind(std::string(c.file) + " cannot be loaded (", 0), 0u) << library.failure;
         EXPECT_NE(library.failure.find(c.reason), std::string::npos) << library.failure;
-        EXPECT_EQ(library.cupsSetPasswordCB2, nullptr);
+        EXPECT_EQ(library.cupsServer, nullptr);
     }
     const CupsLibrary& cups = cupsLibrary();
     ASSERT_TRUE(cups.loaded()) << cups.failure;
-    EXPECT_NE(cups.cupsGetResponse, nullptr);
+    EXPECT_NE(cups.ippReadIO, nullptr);
     EXPECT_EQ(&cupsLibrary(), &cups);
 }
 
