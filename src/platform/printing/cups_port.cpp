@@ -218,20 +218,26 @@ private:
 
     // A queue that is stopped takes the job and holds it, as it does lp's:
     // the report is not lost, but not printed either until the queue is
-    // started again, which the user is told.
-    void tellIfStopped(ipp_t* answer) const {
-        ipp_attribute_t* reasons = cups_->ippFindAttribute(answer, "job-state-reasons", IPP_TAG_KEYWORD);
-        const int count = reasons != nullptr ? cups_->ippGetCount(reasons) : 0;
-        for (int i = 0; i < count; ++i) {
-            const char* reason = cups_->ippGetString(reasons, i, nullptr);
-            if (reason == nullptr || std::strcmp(reason, "printer-stopped") != 0) continue;
-            const std::string line = "taxameter: printer " + printerName() +
-                                     ": the queue is stopped; the report waits in it as job " + std::to_string(job_) +
-                                     " until the queue is started again\n";
-            std::fputs(line.c_str(), stderr);
-            std::fflush(stderr);
-            return;
-        }
+    // started again, which the user is told. A job the server has not yet
+    // begun to print is the sign to ask the queue's state, briefly: the
+    // report is printed whatever the answer.
+    void tellIfStopped(ipp_t* answer) {
+        ipp_attribute_t* state = cups_->ippFindAttribute(answer, "job-state", IPP_TAG_ENUM);
+        if (state != nullptr && cups_->ippGetInteger(state, 0) > IPP_JSTATE_HELD) return;
+        PortWait wait(waits_);
+        wait.begin(cancelWaits_.serverTimeOut);
+        IppMessage request = newCupsRequest(*cups_, IPP_OP_GET_PRINTER_ATTRIBUTES, destination_);
+        cups_->ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                            "printer-state");
+        const CupsReply reply = askCups(*cups_, connection_, server_, request.get(), "/", wait);
+        ipp_attribute_t* printer =
+            cupsAnswered(*cups_, reply) ? cups_->ippFindAttribute(reply.ipp.get(), "printer-state", IPP_TAG_ENUM) : nullptr;
+        if (printer == nullptr || cups_->ippGetInteger(printer, 0) != IPP_PSTATE_STOPPED) return;
+        const std::string line = "taxameter: printer " + printerName() +
+                                 ": the queue is stopped; the report waits in it as job " + std::to_string(job_) +
+                                 " until the queue is started again\n";
+        std::fputs(line.c_str(), stderr);
+        std::fflush(stderr);
     }
 
     // One request on the port's connection and its answer.
