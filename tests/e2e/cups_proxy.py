@@ -18,43 +18,13 @@ import socket
 import sys
 import threading
 
+from socket_reader import Closed, Reader
+
 listen_path, server_path, at, mode, server_pid, log_path = sys.argv[1:7]
 at = int(at)
 count = 0
 count_lock = threading.Lock()
 log = open(log_path, "a", buffering=1)
-
-
-class Closed(Exception):
-    pass
-
-
-class Reader:
-    """The client's bytes, read as far as asked; everything read is kept
-    in `taken` until passed on."""
-
-    def __init__(self, sock):
-        self.sock = sock
-        self.buffer = b""
-
-    def fill(self):
-        data = self.sock.recv(65536)
-        if not data:
-            raise Closed()
-        self.buffer += data
-
-    def until(self, marker):
-        while marker not in self.buffer:
-            self.fill()
-        end = self.buffer.index(marker) + len(marker)
-        part, self.buffer = self.buffer[:end], self.buffer[end:]
-        return part
-
-    def exactly(self, n):
-        while len(self.buffer) < n:
-            self.fill()
-        part, self.buffer = self.buffer[:n], self.buffer[n:]
-        return part
 
 
 def pump(source, target):

@@ -28,6 +28,8 @@ import sys
 import threading
 import time
 
+from socket_reader import Closed, Reader
+
 path, output, fault, at = sys.argv[1:5]
 at = int(at, 16)
 faulted = False
@@ -50,34 +52,6 @@ def ipp_answer(status, request_id, extra=b""):
 
 def job_group():
     return b"\x02" + attribute(0x21, "job-id", 7) + attribute(0x23, "job-state", 3)
-
-
-class Closed(Exception):
-    pass
-
-
-class Reader:
-    def __init__(self, sock):
-        self.sock, self.buffer = sock, b""
-
-    def fill(self):
-        data = self.sock.recv(65536)
-        if not data:
-            raise Closed()
-        self.buffer += data
-
-    def until(self, marker):
-        while marker not in self.buffer:
-            self.fill()
-        end = self.buffer.index(marker) + len(marker)
-        part, self.buffer = self.buffer[:end], self.buffer[end:]
-        return part
-
-    def exactly(self, n):
-        while len(self.buffer) < n:
-            self.fill()
-        part, self.buffer = self.buffer[:n], self.buffer[n:]
-        return part
 
 
 def read_request(reader):

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
-// libcups, loaded only when a run prints through CUPS. Linked at start-up it
+// libcups, loaded only when a run prints through CUPS or the start checks a
+// `cups:` queue (it builds and reads the IPP messages). Linked at start-up it
 // would bring a dozen libraries (TLS, Kerberos, service discovery) into
 // every run, whose start-up code and relocations cost memory in runs that
 // never print. The header stays the source of the functions' types.
