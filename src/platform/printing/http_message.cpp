@@ -114,7 +114,19 @@ HttpAnswer readChunks(std::string_view body, HttpAnswer answer) {
 }  // namespace
 
 std::string httpRequestHead(std::string_view resource, std::string_view host, std::size_t length, bool chunked) {
-    std::string head = "POST " + std::string(resource) + " HTTP/1.1\r\nHost: " + std::string(host) +
+    // A destination's name may come from the server: no byte of it can
+    // end the request line or begin a field.
+    std::string path;
+    for (const char c : resource) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte > 0x20 && byte < 0x7f && c != '%' && c != '?' && c != '#') {
+            path += c;
+        } else {
+            constexpr char digits[] = "0123456789ABCDEF";
+            path += {'%', digits[byte >> 4], digits[byte & 15]};
+        }
+    }
+    std::string head = "POST " + path + " HTTP/1.1\r\nHost: " + std::string(host) +
                        "\r\nContent-Type: application/ipp\r\n";
     head += chunked ? std::string("Transfer-Encoding: chunked\r\n") : "Content-Length: " + std::to_string(length) + "\r\n";
     return head + "\r\n";

@@ -15,7 +15,8 @@ namespace taxameter {
 inline constexpr std::size_t httpHeadLimit = 16 * 1024;
 inline constexpr std::size_t httpBodyLimit = 1024 * 1024;
 
-// "POST RESOURCE HTTP/1.1" with Host, Content-Type application/ipp and
+// "POST RESOURCE HTTP/1.1" (control characters, spaces, "%", "?" and "#"
+// of RESOURCE percent-encoded) with Host, Content-Type application/ipp and
 // either Content-Length: LENGTH or, when `chunked`, Transfer-Encoding:
 // chunked (a document follows in chunks).
 std::string httpRequestHead(std::string_view resource, std::string_view host, std::size_t length, bool chunked);

@@ -102,6 +102,10 @@ TEST(HttpRequest, HeadAndChunks) {
     EXPECT_EQ(httpRequestHead("/", "10.0.0.1:631", 0, true),
               "POST / HTTP/1.1\r\nHost: 10.0.0.1:631\r\nContent-Type: application/ipp\r\n"
               "Transfer-Encoding: chunked\r\n\r\n");
+    // A name from the server cannot end the request line.
+    EXPECT_EQ(httpRequestHead("/printers/B\xc3\xbc ro\r\nX: 1%?#", "localhost", 0, false),
+              "POST /printers/B%C3%BC%20ro%0D%0AX:%201%25%3F%23 HTTP/1.1\r\nHost: localhost\r\n"
+              "Content-Type: application/ipp\r\nContent-Length: 0\r\n\r\n");
     EXPECT_EQ(httpChunk("abc"), "3\r\nabc\r\n");
     EXPECT_EQ(httpChunk(std::string(2048, 'x')), "800\r\n" + std::string(2048, 'x') + "\r\n");
     EXPECT_EQ(httpChunk({}), "0\r\n\r\n");
