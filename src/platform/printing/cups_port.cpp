@@ -117,19 +117,9 @@ public:
     unsigned finish() override {
         if (!documentOpen_) return portStatus::ok;
         wait_.begin(waits_.serverTimeOut);
-        std::string rest = pending_.empty() ? std::string() : httpChunk(pending_);
+        const std::string rest = (pending_.empty() ? std::string() : httpChunk(pending_)) + httpChunk({});
         pending_.clear();
-        CupsReply reply;
-        reply.exchange = sendAll(connection_, rest + httpChunk({}), wait_);
-        if (reply.exchange == Exchange::done || reply.exchange == Exchange::failed) {
-            HttpAnswer answer;
-            const Exchange received = receiveAnswer(connection_, answer, wait_);
-            if (received == Exchange::done) {
-                reply = cupsReplyOf(*cups_, answer);
-            } else if (reply.exchange == Exchange::done) {
-                reply.exchange = received;
-            }
-        }
+        const CupsReply reply = sendAndReceive(*cups_, connection_, rest, wait_);
         unsigned status = portStatus::ok;
         if (!cupsAnswered(*cups_, reply)) status = requestFailed("Send-Document", reply.exchange, &reply, portStatus::ioError);
         if (status == portStatus::ok) {

@@ -65,10 +65,18 @@ CupsReply cupsReplyOf(const CupsLibrary& cups, const HttpAnswer& answer) {
 
 CupsReply askCups(const CupsLibrary& cups, CupsConnection& connection, const CupsServer& server, ipp_t* request,
                   const std::string& resource, PortWait& wait) {
-    CupsReply reply;
-    if (connection.fd < 0 && (reply.exchange = connectToServer(connection, server, wait)) != Exchange::done) return reply;
+    if (connection.fd < 0) {
+        CupsReply reply;
+        if ((reply.exchange = connectToServer(connection, server, wait)) != Exchange::done) return reply;
+    }
     const std::string body = ippBytes(cups, request);
-    reply.exchange = sendAll(connection, httpRequestHead(resource, cupsHostField(server), body.size(), false) + body, wait);
+    return sendAndReceive(cups, connection, httpRequestHead(resource, cupsHostField(server), body.size(), false) + body,
+                          wait);
+}
+
+CupsReply sendAndReceive(const CupsLibrary& cups, CupsConnection& connection, std::string_view bytes, PortWait& wait) {
+    CupsReply reply;
+    reply.exchange = sendAll(connection, bytes, wait);
     // A server that answers before it has read the request (and closes)
     // has its answer read all the same.
     if (reply.exchange != Exchange::done && reply.exchange != Exchange::failed) return reply;

@@ -49,6 +49,9 @@ CupsReply cupsReplyOf(const CupsLibrary& cups, const HttpAnswer& answer);
 CupsReply askCups(const CupsLibrary& cups, CupsConnection& connection, const CupsServer& server, ipp_t* request,
                   const std::string& resource, PortWait& wait);
 
+// Sends `bytes` (a request, or the rest of one) and reads the answer.
+CupsReply sendAndReceive(const CupsLibrary& cups, CupsConnection& connection, std::string_view bytes, PortWait& wait);
+
 // Whether the reply is a good answer (IPP status successful-ok...).
 bool cupsAnswered(const CupsLibrary& cups, const CupsReply& reply);
 
