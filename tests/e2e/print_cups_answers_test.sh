@@ -77,20 +77,19 @@ expect_refusal() {
 }
 
 # An answer that keeps coming, at the start's check: the window within 3 s.
+milliseconds() { echo $(($(date +%s%N) / 1000000)); }
 for fault in continue endless headbyte; do
+    started=$(milliseconds)
     start_fake "$fault" "$GET_PRINTER" cups:Fake
-    started=$SECONDS
-    for i in $(seq 60); do
-        xdotool search --onlyvisible --name '^Sitzungstaxameter' >/dev/null 2>&1 && break
-        sleep 0.05
+    until xdotool search --onlyvisible --name '^Sitzungstaxameter' >/dev/null 2>&1; do
+        (($(milliseconds) - started < 3000)) || fail "$fault at the start's check: no window within 3 s"
+        sleep 0.02
     done
-    xdotool search --onlyvisible --name '^Sitzungstaxameter' >/dev/null 2>&1 ||
-        fail "$fault at the start's check: no window within 3 s"
     kill -TERM "$E2E_APP_PID"
     wait_exit 2
     expect_status 0
     expect_quiet
-    echo "$fault at the start's check: the window within $((SECONDS - started)) s"
+    echo "$fault at the start's check: the window after $(($(milliseconds) - started)) ms"
 done
 
 # ... at Create-Job and at Send-Document: SIGTERM ends the wait.
