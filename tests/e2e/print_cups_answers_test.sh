@@ -137,8 +137,8 @@ run_printing_meeting 1
 expect_refusal 57 "CUPS hat den Druckauftrag abgelehnt." \
     'cups:Fake: the server refused Create-Job: \\e\]0;owned\\x07\\e\[2J\\e\[31mrotx+.'
 grep -q $'\x1b' "$E2E_DIR/stderr" && fail "an escape sequence reached standard error"
-# 80 characters of the message (22 before the x), then the mark of the cut.
-grep -q 'mrotx\{58\}[^x]$' "$E2E_DIR/stderr" || fail "the status message is not cut at 80: $(cat "$E2E_DIR/stderr")"
+# 80 characters of the message (22 before the x), then the mark of the cut ("..." in a printer line).
+grep -q 'mrotx\{58\}\.\.\.$' "$E2E_DIR/stderr" || fail "the status message is not cut at 80: $(cat "$E2E_DIR/stderr")"
 
 # Chunked answers, a server that closes after each answer: the report
 # prints, on the default destination (CUPS-Get-Default first; the job

@@ -101,7 +101,11 @@ std::string utf8ToCp437(std::string_view utf8) {
         std::size_t length = 0;
         const std::optional<char32_t> c = decodeUtf8(utf8, length);
         const std::optional<std::uint8_t> code = c ? unicodeToCp437(*c) : std::nullopt;
-        out.push_back(static_cast<char>(code.value_or('?')));
+        if (!code && c == U'\u2026') {
+            out += "...";
+        } else {
+            out.push_back(static_cast<char>(code.value_or('?')));
+        }
         utf8.remove_prefix(length);
     }
     return out;

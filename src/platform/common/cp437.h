@@ -18,7 +18,9 @@ std::string cp437ToUtf8(std::string_view bytes);
 
 // The reverse, for texts of the system (file names, its error messages)
 // shown where code page 437 is expected: a character that code page 437
-// lacks, or a malformed byte, becomes "?".
+// lacks, or a malformed byte, becomes "?". The ellipsis that ends a cut
+// echo becomes three full stops, so that a cut still reads as one
+// ("…" -> "...").
 std::string utf8ToCp437(std::string_view utf8);
 
 // The first character of a UTF-8 text, or none when it is malformed.
