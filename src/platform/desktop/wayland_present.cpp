@@ -5,91 +5,22 @@
 #include <SDL2/SDL_syswm.h>
 #include <sys/mman.h>
 #include <unistd.h>
-#include <wayland-client-core.h>
 
 #include <cstdint>
 #include <cstring>
 
 #include "platform/common/frame_present.h"
 #include "platform/desktop/buffer_turns.h"
-#include "platform/desktop/sdl_connection.h"
+#include "platform/desktop/wayland_client.h"
 
 namespace taxameter {
 
 namespace {
 
-// Requests of the core protocol by their numbers (wayland.xml).
-constexpr std::uint32_t displaySync = 0;
-constexpr std::uint32_t displayGetRegistry = 1;
-constexpr std::uint32_t registryBind = 0;
-constexpr std::uint32_t shmCreatePool = 0;
-constexpr std::uint32_t poolCreateBuffer = 0;
-constexpr std::uint32_t poolDestroy = 1;
-constexpr std::uint32_t bufferDestroy = 0;
-constexpr std::uint32_t surfaceAttach = 1;
-constexpr std::uint32_t surfaceDamage = 2;
-constexpr std::uint32_t surfaceCommit = 6;
-constexpr std::uint32_t surfaceDestroy = 0;
-constexpr std::uint32_t surfaceSetInputRegion = 5;
-constexpr std::uint32_t compositorCreateSurface = 0;
-constexpr std::uint32_t compositorCreateRegion = 1;
-constexpr std::uint32_t regionDestroy = 0;
-constexpr std::uint32_t subcompositorDestroy = 0;
-constexpr std::uint32_t subcompositorGetSubsurface = 1;
-constexpr std::uint32_t subsurfaceDestroy = 0;
-constexpr std::uint32_t subsurfaceSetPosition = 1;
-constexpr std::uint32_t subsurfaceSetDesync = 5;
-constexpr std::uint32_t formatXrgb8888 = 1;
-
-// What is used of the client library, as SDL has loaded it.
-struct Client {
-    decltype(&wl_proxy_marshal_flags) marshal = nullptr;
-    decltype(&wl_proxy_add_listener) addListener = nullptr;
-    decltype(&wl_proxy_destroy) destroy = nullptr;
-    decltype(&wl_proxy_get_version) version = nullptr;
-    decltype(&wl_proxy_create_wrapper) createWrapper = nullptr;
-    decltype(&wl_proxy_wrapper_destroy) destroyWrapper = nullptr;
-    decltype(&wl_proxy_set_queue) setQueue = nullptr;
-    decltype(&wl_display_create_queue) createQueue = nullptr;
-    decltype(&wl_event_queue_destroy) destroyQueue = nullptr;
-    decltype(&wl_display_roundtrip_queue) roundtripQueue = nullptr;
-    decltype(&wl_display_flush) flush = nullptr;
-    const wl_interface* registryInterface = nullptr;
-    const wl_interface* shmInterface = nullptr;
-    const wl_interface* poolInterface = nullptr;
-    const wl_interface* bufferInterface = nullptr;
-    const wl_interface* compositorInterface = nullptr;
-    const wl_interface* subcompositorInterface = nullptr;
-    const wl_interface* surfaceInterface = nullptr;
-    const wl_interface* subsurfaceInterface = nullptr;
-    const wl_interface* regionInterface = nullptr;
-    const wl_interface* callbackInterface = nullptr;
-};
-
-template <class T>
-bool load(T& target, const char* name) {
-    target = reinterpret_cast<T>(loadedFunction("libwayland-client.so.0", name));
-    return target != nullptr;
-}
-
-bool loadClient(Client& c) {
-    return load(c.marshal, "wl_proxy_marshal_flags") && load(c.addListener, "wl_proxy_add_listener") &&
-           load(c.destroy, "wl_proxy_destroy") && load(c.version, "wl_proxy_get_version") &&
-           load(c.createWrapper, "wl_proxy_create_wrapper") && load(c.destroyWrapper, "wl_proxy_wrapper_destroy") &&
-           load(c.setQueue, "wl_proxy_set_queue") && load(c.createQueue, "wl_display_create_queue") &&
-           load(c.destroyQueue, "wl_event_queue_destroy") && load(c.roundtripQueue, "wl_display_roundtrip_queue") &&
-           load(c.flush, "wl_display_flush") && load(c.registryInterface, "wl_registry_interface") &&
-           load(c.shmInterface, "wl_shm_interface") && load(c.poolInterface, "wl_shm_pool_interface") &&
-           load(c.bufferInterface, "wl_buffer_interface") && load(c.compositorInterface, "wl_compositor_interface") &&
-           load(c.subcompositorInterface, "wl_subcompositor_interface") &&
-           load(c.surfaceInterface, "wl_surface_interface") && load(c.subsurfaceInterface, "wl_subsurface_interface") &&
-           load(c.regionInterface, "wl_region_interface") && load(c.callbackInterface, "wl_callback_interface");
-}
-
 // One of the picture's memories, and the buffer that shows it while it is
 // the surface's.
 struct Buffer {
-    wl_proxy* proxy = nullptr;
+    wl_buffer* proxy = nullptr;
     std::uint8_t* pixels = nullptr;
     ShownPicture shown;
 };
@@ -99,21 +30,20 @@ struct SharedMemory {
     int fd = -1;
     void* memory = nullptr;
     std::size_t size = 0;
-    wl_proxy* pool = nullptr;
+    wl_shm_pool* pool = nullptr;
 };
 
 }  // namespace
 
 struct WaylandPresent::State {
-    Client client;
     wl_display* display = nullptr;
-    wl_proxy* window = nullptr;  // SDL's surface
+    wl_surface* window = nullptr;  // SDL's surface
     std::uint32_t shmName = 0;
     std::uint32_t compositorName = 0;
     std::uint32_t subcompositorName = 0;
-    wl_proxy* shm = nullptr;
-    wl_proxy* compositor = nullptr;
-    wl_proxy* subcompositor = nullptr;
+    wl_shm* shm = nullptr;
+    wl_compositor* compositor = nullptr;
+    wl_subcompositor* subcompositor = nullptr;
     // The picture's own surface, over SDL's and as large as the window,
     // committed on its own. SDL asks for a frame callback of its surface
     // after every commit of it, whose answer would wake the program once
@@ -123,8 +53,8 @@ struct WaylandPresent::State {
     // elsewhere. The picture's surface is as large as the picture and lies
     // where the letterbox puts it; it takes no input: the pointer, and the
     // cursor SDL sets for it, stay with SDL's.
-    wl_proxy* surface = nullptr;
-    wl_proxy* subsurface = nullptr;
+    wl_surface* surface = nullptr;
+    wl_subsurface* subsurface = nullptr;
     // The buffers' memory, for one window size: the picture's and the
     // window's.
     int width = 0;
@@ -134,23 +64,23 @@ struct WaylandPresent::State {
     Letterbox inBuffer;  // the same in a picture's buffer: no margin
     std::size_t pictureBytes = 0;
     Buffer buffers[pictureMemories];
-    wl_proxy* windowBuffer = nullptr;
+    wl_buffer* windowBuffer = nullptr;
     bool windowStale = false;  // SDL's surface lacks the window buffer
     BufferTurns turns;
-    wl_proxy* question = nullptr;  // the wl_display.sync open
+    wl_callback* question = nullptr;  // the wl_display.sync open
 
     void ask();
 
     bool share(SharedMemory& shared, std::size_t bytes);
     void unshare(SharedMemory& shared);
-    wl_proxy* buffer(SharedMemory& shared, std::size_t offset, int bufferWidth, int bufferHeight);
+    wl_buffer* buffer(SharedMemory& shared, std::size_t offset, int bufferWidth, int bufferHeight);
     void releaseBuffers();
     bool makeBuffers(int newWidth, int newHeight, PictureFill fill);
 };
 
 namespace {
 
-void onGlobal(void* data, wl_proxy* /*registry*/, std::uint32_t name, const char* interface, std::uint32_t /*version*/) {
+void onGlobal(void* data, wl_registry* /*registry*/, std::uint32_t name, const char* interface, std::uint32_t /*version*/) {
     auto* state = static_cast<WaylandPresent::State*>(data);
     if (std::strcmp(interface, "wl_shm") == 0 && state->shmName == 0) state->shmName = name;
     if (std::strcmp(interface, "wl_compositor") == 0 && state->compositorName == 0) state->compositorName = name;
@@ -158,33 +88,23 @@ void onGlobal(void* data, wl_proxy* /*registry*/, std::uint32_t name, const char
         state->subcompositorName = name;
     }
 }
-void onGlobalRemove(void*, wl_proxy*, std::uint32_t) {}
-struct RegistryListener {
-    void (*global)(void*, wl_proxy*, std::uint32_t, const char*, std::uint32_t);
-    void (*globalRemove)(void*, wl_proxy*, std::uint32_t);
-};
-const RegistryListener registryListener{onGlobal, onGlobalRemove};
+void onGlobalRemove(void*, wl_registry*, std::uint32_t) {}
+const wl_registry_listener registryListener{onGlobal, onGlobalRemove};
 
-void onAnswer(void* data, wl_proxy* callback, std::uint32_t /*serial*/) {
+void onAnswer(void* data, wl_callback* callback, std::uint32_t /*serial*/) {
     auto* state = static_cast<WaylandPresent::State*>(data);
-    state->client.destroy(callback);
+    wl_callback_destroy(callback);
     state->question = nullptr;
     noteAnswered(state->turns);
 }
-struct CallbackListener {
-    void (*done)(void*, wl_proxy*, std::uint32_t);
-};
-const CallbackListener callbackListener{onAnswer};
+const wl_callback_listener callbackListener{onAnswer};
 
-template <class Listener>
-void listen(const Client& c, wl_proxy* proxy, const Listener& listener, void* data) {
-    c.addListener(proxy, reinterpret_cast<void (**)(void)>(const_cast<Listener*>(&listener)), data);
-}
-
-wl_proxy* bind(const Client& c, wl_proxy* registry, std::uint32_t name, const wl_interface* interface) {
+// The global of that name at version 1, its events on the default queue.
+template <class T>
+T* bind(wl_registry* registry, std::uint32_t name, const wl_interface& interface) {
     if (name == 0) return nullptr;
-    wl_proxy* bound = c.marshal(registry, registryBind, interface, 1, 0, name, interface->name, 1u, nullptr);
-    if (bound != nullptr) c.setQueue(bound, nullptr);
+    auto* bound = static_cast<T*>(wl_registry_bind(registry, name, &interface, 1));
+    if (bound != nullptr) wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(bound), nullptr);
     return bound;
 }
 
@@ -192,25 +112,24 @@ wl_proxy* bind(const Client& c, wl_proxy* registry, std::uint32_t name, const wl
 // own so that SDL's dispatching of the default queue meanwhile takes
 // nothing of it; their events go to the default queue after.
 bool bindGlobals(WaylandPresent::State& s) {
-    const Client& c = s.client;
-    wl_event_queue* queue = c.createQueue(s.display);
+    wl_event_queue* queue = wl_display_create_queue(s.display);
     if (queue == nullptr) return false;
-    auto* wrapper = static_cast<wl_proxy*>(c.createWrapper(s.display));
+    auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(s.display));
     if (wrapper != nullptr) {
-        c.setQueue(wrapper, queue);
-        wl_proxy* registry = c.marshal(wrapper, displayGetRegistry, c.registryInterface, c.version(wrapper), 0, nullptr);
-        c.destroyWrapper(wrapper);
+        wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue);
+        wl_registry* registry = wl_display_get_registry(wrapper);
+        wl_proxy_wrapper_destroy(wrapper);
         if (registry != nullptr) {
-            listen(c, registry, registryListener, &s);
-            if (c.roundtripQueue(s.display, queue) >= 0) {
-                s.shm = bind(c, registry, s.shmName, c.shmInterface);
-                s.compositor = bind(c, registry, s.compositorName, c.compositorInterface);
-                s.subcompositor = bind(c, registry, s.subcompositorName, c.subcompositorInterface);
+            wl_registry_add_listener(registry, &registryListener, &s);
+            if (wl_display_roundtrip_queue(s.display, queue) >= 0) {
+                s.shm = bind<wl_shm>(registry, s.shmName, wl_shm_interface);
+                s.compositor = bind<wl_compositor>(registry, s.compositorName, wl_compositor_interface);
+                s.subcompositor = bind<wl_subcompositor>(registry, s.subcompositorName, wl_subcompositor_interface);
             }
-            c.destroy(registry);
+            wl_registry_destroy(registry);
         }
     }
-    c.destroyQueue(queue);
+    wl_event_queue_destroy(queue);
     return s.shm != nullptr && s.compositor != nullptr && s.subcompositor != nullptr;
 }
 
@@ -225,44 +144,37 @@ bool WaylandPresent::State::share(SharedMemory& shared, std::size_t bytes) {
         shared.memory = nullptr;
         return false;
     }
-    shared.pool = client.marshal(shm, shmCreatePool, client.poolInterface, client.version(shm), 0, nullptr, shared.fd,
-                                 static_cast<std::int32_t>(bytes));
+    shared.pool = wl_shm_create_pool(shm, shared.fd, static_cast<std::int32_t>(bytes));
     return shared.pool != nullptr;
 }
 
 void WaylandPresent::State::unshare(SharedMemory& shared) {
-    if (shared.pool != nullptr) {
-        client.marshal(shared.pool, poolDestroy, nullptr, client.version(shared.pool), WL_MARSHAL_FLAG_DESTROY);
-    }
+    if (shared.pool != nullptr) wl_shm_pool_destroy(shared.pool);
     if (shared.memory != nullptr) munmap(shared.memory, shared.size);
     if (shared.fd >= 0) close(shared.fd);
     shared = SharedMemory{};
 }
 
-wl_proxy* WaylandPresent::State::buffer(SharedMemory& shared, std::size_t offset, int bufferWidth, int bufferHeight) {
-    return client.marshal(shared.pool, poolCreateBuffer, client.bufferInterface, client.version(shared.pool), 0,
-                          nullptr, static_cast<std::int32_t>(offset), bufferWidth, bufferHeight, bufferWidth * 4,
-                          formatXrgb8888);
+wl_buffer* WaylandPresent::State::buffer(SharedMemory& shared, std::size_t offset, int bufferWidth, int bufferHeight) {
+    return wl_shm_pool_create_buffer(shared.pool, static_cast<std::int32_t>(offset), bufferWidth, bufferHeight,
+                                     bufferWidth * 4, WL_SHM_FORMAT_XRGB8888);
 }
 
 // Asks the compositor to answer once it has handled every request sent so
 // far; the answer comes on the default queue, which SDL dispatches.
 void WaylandPresent::State::ask() {
-    auto* asker = reinterpret_cast<wl_proxy*>(display);
-    question = client.marshal(asker, displaySync, client.callbackInterface, client.version(asker), 0, nullptr);
+    question = wl_display_sync(display);
     if (question == nullptr) return;
-    listen(client, question, callbackListener, this);
+    wl_callback_add_listener(question, &callbackListener, this);
     noteAsked(turns);
 }
 
 void WaylandPresent::State::releaseBuffers() {
     for (Buffer& b : buffers) {
-        if (b.proxy != nullptr) client.marshal(b.proxy, bufferDestroy, nullptr, client.version(b.proxy), WL_MARSHAL_FLAG_DESTROY);
+        if (b.proxy != nullptr) wl_buffer_destroy(b.proxy);
         b = Buffer{};
     }
-    if (windowBuffer != nullptr) {
-        client.marshal(windowBuffer, bufferDestroy, nullptr, client.version(windowBuffer), WL_MARSHAL_FLAG_DESTROY);
-    }
+    if (windowBuffer != nullptr) wl_buffer_destroy(windowBuffer);
     windowBuffer = nullptr;
     unshare(memory);
     width = height = 0;
@@ -292,7 +204,7 @@ bool WaylandPresent::State::makeBuffers(int newWidth, int newHeight, PictureFill
     }
     // Takes effect with the commit of SDL's surface that the present after
     // a new size makes.
-    client.marshal(subsurface, subsurfaceSetPosition, nullptr, client.version(subsurface), 0, box.left, box.top);
+    wl_subsurface_set_position(subsurface, box.left, box.top);
     windowStale = true;
     width = newWidth;
     height = newHeight;
@@ -309,24 +221,21 @@ std::unique_ptr<WaylandPresent> WaylandPresent::open(SDL_Window* window) {
     }
     auto state = std::make_unique<State>();
     State& s = *state;
-    if (!loadClient(s.client)) return nullptr;
-    const Client& c = s.client;
+    if (!loadWaylandClient()) return nullptr;
     s.display = info.info.wl.display;
-    s.window = reinterpret_cast<wl_proxy*>(info.info.wl.surface);
+    s.window = info.info.wl.surface;
     // From here on the destructor lets go of whatever was made.
     std::unique_ptr<WaylandPresent> present(new WaylandPresent(std::move(state)));
     if (!bindGlobals(s)) return nullptr;
-    s.surface = c.marshal(s.compositor, compositorCreateSurface, c.surfaceInterface, c.version(s.compositor), 0, nullptr);
+    s.surface = wl_compositor_create_surface(s.compositor);
     if (s.surface == nullptr) return nullptr;
-    s.subsurface = c.marshal(s.subcompositor, subcompositorGetSubsurface, c.subsurfaceInterface,
-                             c.version(s.subcompositor), 0, nullptr, s.surface, s.window);
+    s.subsurface = wl_subcompositor_get_subsurface(s.subcompositor, s.surface, s.window);
     if (s.subsurface == nullptr) return nullptr;
-    c.marshal(s.subsurface, subsurfaceSetDesync, nullptr, c.version(s.subsurface), 0);
-    wl_proxy* noInput = c.marshal(s.compositor, compositorCreateRegion, c.regionInterface, c.version(s.compositor), 0,
-                                  nullptr);
+    wl_subsurface_set_desync(s.subsurface);
+    wl_region* noInput = wl_compositor_create_region(s.compositor);
     if (noInput == nullptr) return nullptr;
-    c.marshal(s.surface, surfaceSetInputRegion, nullptr, c.version(s.surface), 0, noInput);
-    c.marshal(noInput, regionDestroy, nullptr, c.version(noInput), WL_MARSHAL_FLAG_DESTROY);
+    wl_surface_set_input_region(s.surface, noInput);
+    wl_region_destroy(noInput);
     return present;
 #else
     (void)window;
@@ -338,25 +247,20 @@ WaylandPresent::WaylandPresent(std::unique_ptr<State> state) : state_(std::move(
 
 WaylandPresent::~WaylandPresent() {
     State& s = *state_;
-    const Client& c = s.client;
-    const auto end = [&c](wl_proxy*& proxy, std::uint32_t destructor) {
-        if (proxy != nullptr) c.marshal(proxy, destructor, nullptr, c.version(proxy), WL_MARSHAL_FLAG_DESTROY);
-        proxy = nullptr;
-    };
     s.releaseBuffers();
-    if (s.question != nullptr) c.destroy(s.question);
-    end(s.subsurface, subsurfaceDestroy);
-    end(s.surface, surfaceDestroy);
-    end(s.subcompositor, subcompositorDestroy);
-    // Neither wl_shm (of version 1) nor wl_compositor has a request to end it.
-    if (s.shm != nullptr) c.destroy(s.shm);
-    if (s.compositor != nullptr) c.destroy(s.compositor);
-    c.flush(s.display);
+    if (s.question != nullptr) wl_callback_destroy(s.question);
+    if (s.subsurface != nullptr) wl_subsurface_destroy(s.subsurface);
+    if (s.surface != nullptr) wl_surface_destroy(s.surface);
+    if (s.subcompositor != nullptr) wl_subcompositor_destroy(s.subcompositor);
+    // Neither wl_shm (of version 1) nor wl_compositor has a request to end
+    // it: these only let go of the proxy.
+    if (s.shm != nullptr) wl_shm_destroy(s.shm);
+    if (s.compositor != nullptr) wl_compositor_destroy(s.compositor);
+    wl_display_flush(s.display);
 }
 
 bool WaylandPresent::present(const FrameView& frame, int width, int height, PictureFill fill, bool spoilt) {
     State& s = *state_;
-    const Client& c = s.client;
     if (width != s.width || height != s.height) {
         if (!s.makeBuffers(width, height, fill)) return true;  // nothing to show it in: as if shown
         spoilt = true;
@@ -376,7 +280,7 @@ bool WaylandPresent::present(const FrameView& frame, int width, int height, Pict
     if (next < 0) {
         if (answerWanted(s.turns)) {
             s.ask();
-            c.flush(s.display);
+            wl_display_flush(s.display);
         }
         return false;
     }
@@ -395,32 +299,31 @@ bool WaylandPresent::present(const FrameView& frame, int width, int height, Pict
     target.proxy = s.buffer(s.memory, static_cast<std::size_t>(next) * s.pictureBytes, s.box.width, s.box.height);
     if (target.proxy == nullptr) return true;
     if (s.turns.shown >= 0) {
-        wl_proxy*& before = s.buffers[s.turns.shown].proxy;
-        c.marshal(before, bufferDestroy, nullptr, c.version(before), WL_MARSHAL_FLAG_DESTROY);
+        wl_buffer*& before = s.buffers[s.turns.shown].proxy;
+        wl_buffer_destroy(before);
         before = nullptr;
     }
-    c.marshal(s.surface, surfaceAttach, nullptr, c.version(s.surface), 0, target.proxy, 0, 0);
+    wl_surface_attach(s.surface, target.proxy, 0, 0);
     if (onScreen.whole) {
-        c.marshal(s.surface, surfaceDamage, nullptr, c.version(s.surface), 0, 0, 0, s.box.width, s.box.height);
+        wl_surface_damage(s.surface, 0, 0, s.box.width, s.box.height);
     } else {
         for (int k = 0; k < onScreen.count; ++k) {
             const PixelRect r = windowRectOf(s.inBuffer, onScreen.rects[k]);
-            c.marshal(s.surface, surfaceDamage, nullptr, c.version(s.surface), 0, r.left, r.top, r.right - r.left,
-                      r.bottom - r.top);
+            wl_surface_damage(s.surface, r.left, r.top, r.right - r.left, r.bottom - r.top);
         }
     }
-    c.marshal(s.surface, surfaceCommit, nullptr, c.version(s.surface), 0);
+    wl_surface_commit(s.surface);
     noteCommit(s.turns, next);
     if (s.windowStale) {
         // The picture's surface shows, at first and at a new size, once
         // SDL's is committed after it.
-        c.marshal(s.window, surfaceAttach, nullptr, c.version(s.window), 0, s.windowBuffer, 0, 0);
-        c.marshal(s.window, surfaceDamage, nullptr, c.version(s.window), 0, 0, 0, width, height);
-        c.marshal(s.window, surfaceCommit, nullptr, c.version(s.window), 0);
+        wl_surface_attach(s.window, s.windowBuffer, 0, 0);
+        wl_surface_damage(s.window, 0, 0, width, height);
+        wl_surface_commit(s.window);
         s.windowStale = false;
     }
     if (answerWanted(s.turns)) s.ask();
-    c.flush(s.display);
+    wl_display_flush(s.display);
     return true;
 }
 
