@@ -3,12 +3,16 @@
 // that knows the page lives in page.js; these only move data across.
 mergeInto(LibraryManager.library, {
   web_nextKeyEvent: function (event) {
+    // WebKeyEvent's fields at their byte offsets (the unit tests read these
+    // against the struct); the text is at most textBytes long.
+    const nameOffset = 0, modifiersOffset = 4, textLengthOffset = 8, textOffset = 12, textBytes = 8;
     const press = taxameterPage.nextKey();
     if (!press) return 0;
-    HEAP32[event >> 2] = press.name;
-    HEAP32[(event >> 2) + 1] = press.modifiers;
-    HEAP32[(event >> 2) + 2] = press.text.length;
-    HEAPU8.set(press.text, event + 12);
+    const text = press.text.subarray(0, textBytes);
+    HEAP32[(event + nameOffset) >> 2] = press.name;
+    HEAP32[(event + modifiersOffset) >> 2] = press.modifiers;
+    HEAP32[(event + textLengthOffset) >> 2] = text.length;
+    HEAPU8.set(text, event + textOffset);
     return 1;
   },
   web_quitRequested: function () {
@@ -36,9 +40,9 @@ mergeInto(LibraryManager.library, {
     taxameterPage.toggleFullscreen();
   },
   web_waitFrame__deps: ['$Asyncify'],
-  web_waitFrame: function (kind) {
+  web_waitFrame: function (kind, clockChangeAt) {
     return Asyncify.handleSleep(function (wakeUp) {
-      taxameterPage.sleep(wakeUp, kind);
+      taxameterPage.sleep(wakeUp, kind, clockChangeAt);
     });
   },
   web_timeOfDay: function () {

@@ -37,21 +37,31 @@ var taxameterPage = (function () {
     view.focus();
   });
 
-  // Keys: the names and numbers of KeyName in platform/common/key_mapping.h.
+  // The numbers of the program's KeyName (platform/common/key_mapping.h)
+  // under its names; F1..F12 and A..Z follow on from f1 and letterA. The
+  // program's unit tests read this table and the modifier bits below.
+  const keyNumber = {
+    enter: 1, escape: 2, backspace: 3, tab: 4, pause: 5, home: 6, up: 7, pageUp: 8, left: 9, right: 10,
+    end: 11, down: 12, pageDown: 13, insert: 14, del: 15, numpadDecimal: 16, f1: 21, letterA: 41,
+  };
+  // WebKeyEvent's modifier bits (platform/web/web_bridge.h).
+  const modifierBit = { ctrl: 1, shift: 2, alt: 4, numLock: 8, repeat: 16 };
   const named = {
-    Enter: 1, Escape: 2, Backspace: 3, Tab: 4, Pause: 5, Cancel: 5, Home: 6, ArrowUp: 7, PageUp: 8,
-    ArrowLeft: 9, ArrowRight: 10, End: 11, ArrowDown: 12, PageDown: 13, Insert: 14, Delete: 15,
+    Enter: keyNumber.enter, Escape: keyNumber.escape, Backspace: keyNumber.backspace, Tab: keyNumber.tab,
+    Pause: keyNumber.pause, Cancel: keyNumber.pause, Home: keyNumber.home, ArrowUp: keyNumber.up,
+    PageUp: keyNumber.pageUp, ArrowLeft: keyNumber.left, ArrowRight: keyNumber.right, End: keyNumber.end,
+    ArrowDown: keyNumber.down, PageDown: keyNumber.pageDown, Insert: keyNumber.insert, Delete: keyNumber.del,
   };
   function keyName(event) {
     if (named[event.key]) return named[event.key];
     // The number pad's decimal key, when it types (a "," in some layouts).
-    if (event.code === 'NumpadDecimal') return 16;
-    if (event.code === 'Pause') return 5;
+    if (event.code === 'NumpadDecimal') return keyNumber.numpadDecimal;
+    if (event.code === 'Pause') return keyNumber.pause;
     const f = /^F([1-9]|1[0-2])$/.exec(event.key);
-    if (f) return 20 + Number(f[1]);
+    if (f) return keyNumber.f1 + Number(f[1]) - 1;
     const letter = /^[a-zA-Z]$/.test(event.key) ? event.key.toUpperCase()
       : /^Key[A-Z]$/.test(event.code) ? event.code[3] : '';
-    return letter ? 41 + letter.charCodeAt(0) - 65 : 0;
+    return letter ? keyNumber.letterA + letter.charCodeAt(0) - 65 : 0;
   }
   const keys = [];
   let running = true;
@@ -70,8 +80,9 @@ var taxameterPage = (function () {
     if (!running) return;
     startAudio();
     const name = keyName(event);
-    const modifiers = (event.ctrlKey ? 1 : 0) | (event.shiftKey ? 2 : 0) | (event.altKey ? 4 : 0) |
-      (event.getModifierState('NumLock') ? 8 : 0) | (event.repeat ? 16 : 0);
+    const modifiers = (event.ctrlKey ? modifierBit.ctrl : 0) | (event.shiftKey ? modifierBit.shift : 0) |
+      (event.altKey ? modifierBit.alt : 0) | (event.getModifierState('NumLock') ? modifierBit.numLock : 0) |
+      (event.repeat ? modifierBit.repeat : 0);
     // The character typed, as the window's text input has it: none for
     // Ctrl+key (AltGr, which some browsers report as Ctrl+Alt, types).
     const typing = [...event.key].length === 1 && !event.metaKey && !(event.ctrlKey && !event.altKey);
@@ -91,7 +102,8 @@ var taxameterPage = (function () {
   // Sleeping between passes, as the program's wait asks (web_bridge.h):
   // to the next tick of a grid of 60 a second, as the window sleeps to its
   // next display frame, while the picture changes; until the clock's text
-  // next changes (the next half second of Date) while the meter runs; or
+  // next changes, at the Date.now() the program hands over (the next half
+  // second, a little after), while the meter runs; or
   // until an event, while it waits for a key. A key ends every sleep at
   // once. Not to animation frames: measured in chromium with a window, 60 of
   // them a second cost about 6 % of a core more than the same number of
@@ -100,13 +112,12 @@ var taxameterPage = (function () {
   // one a minute), so there a worker, whose timers are not, beats ten times
   // a second; a beat wakes the sleeper when its time has come.
   const passInterval = 1000 / 60;
+  // WebSleep (platform/web/web_bridge.h), also read by the unit tests.
   const toFrame = 0;
   const toClockChange = 1;
-  const changeMargin = 1;  // ms after the change, so that the text has changed
-  const textSecond = (ms) => Math.floor((ms + 500) / 1000);
   let sleeper = null;
   let sleepKind = toFrame;
-  let sleepSecond = 0;
+  let sleepUntil = 0;  // Date.now() at which a sleep to the clock's change ends
   let frameRequest = 0;
   // `timed`: the sleep ended at its time, not by an event.
   function wake(timed = false) {
@@ -126,7 +137,7 @@ var taxameterPage = (function () {
   }
   function beaten() {
     if (!sleeper) return;
-    if (sleepKind === toFrame || (sleepKind === toClockChange && textSecond(Date.now()) !== sleepSecond)) wake(true);
+    if (sleepKind === toFrame || (sleepKind === toClockChange && Date.now() >= sleepUntil)) wake(true);
   }
   let beat = null;
   try {
@@ -152,14 +163,13 @@ var taxameterPage = (function () {
     wake();
   });
   setBeat();
-  function sleep(wakeUp, kind) {
+  function sleep(wakeUp, kind, clockChangeAt) {
     sleeper = wakeUp;
     sleepKind = kind;
-    const now = Date.now();
-    sleepSecond = textSecond(now);
+    sleepUntil = clockChangeAt;
     if (document.hidden) return;
     if (kind === toClockChange) {
-      frameRequest = setTimeout(() => wake(true), (sleepSecond + 1) * 1000 - 500 - now + changeMargin);
+      frameRequest = setTimeout(() => wake(true), Math.max(0, clockChangeAt - Date.now()));
     } else if (kind === toFrame) {
       const interval = window.taxameterPassMs || passInterval;
       const tick = performance.now();

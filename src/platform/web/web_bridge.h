@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The page's side of the browser host, implemented in web/host_library.js.
+#include <cstddef>
 #include <cstdint>
 
 extern "C" {
@@ -8,10 +9,16 @@ extern "C" {
 // One key press of the page, oldest first. Returns 0 when none is left.
 struct WebKeyEvent {
     std::int32_t name;       // a KeyName
-    std::int32_t modifiers;  // 1 Ctrl, 2 Shift, 4 Alt, 8 NumLock; 16 a held key's repeat
+    std::int32_t modifiers;  // WebModifier bits
     std::int32_t textLength;
     char text[8];            // the character it types, UTF-8, or nothing
 };
+// host_library.js writes the fields at these byte offsets.
+static_assert(offsetof(WebKeyEvent, name) == 0 && offsetof(WebKeyEvent, modifiers) == 4 &&
+              offsetof(WebKeyEvent, textLength) == 8 && offsetof(WebKeyEvent, text) == 12 &&
+              sizeof(WebKeyEvent::text) == 8 && sizeof(WebKeyEvent) == 20);
+// WebKeyEvent::modifiers; webRepeat marks a held key's repeat.
+enum WebModifier { webCtrl = 1, webShift = 2, webAlt = 4, webNumLock = 8, webRepeat = 16 };
 int web_nextKeyEvent(WebKeyEvent* event);
 // True once the page is being left or closed.
 int web_quitRequested();
@@ -32,9 +39,11 @@ void web_toggleFullscreen();
 // key or another event of the page.
 enum WebSleep { webSleepFrame = 0, webSleepClockChange = 1, webSleepEvent = 2 };
 // Sleeps as `kind` says (asynchronous: ASYNCIFY); an event of the page ends
-// any sleep at once. Returns 1 when the sleep ended at its time, 0 when an
-// event ended it.
-int web_waitFrame(int kind);
+// any sleep at once. A sleep to the clock's change ends once the page's
+// Date.now() reaches `clockChangeAt` (whole milliseconds; the other kinds
+// ignore it). Returns 1 when the sleep ended at its time, 0 when an event
+// ended it.
+int web_waitFrame(int kind, double clockChangeAt);
 
 // hours * 1000000 + minutes * 10000 + seconds * 100 + hundredths.
 int web_timeOfDay();

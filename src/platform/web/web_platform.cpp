@@ -3,6 +3,7 @@
 
 #include <emscripten.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,14 @@ namespace taxameter {
 
 namespace {
 
-constexpr int ctrlBit = 1;
-constexpr int shiftBit = 2;
-constexpr int altBit = 4;
-constexpr int numLockBit = 8;
-constexpr int repeatBit = 16;
+// The wall-clock millisecond (the page's Date.now()) from which the
+// clock's text shows its next second.
+double clockChangeAt() {
+    const auto wall = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    const std::int64_t change = nextClockTextChange(static_cast<std::int64_t>(wall.count()));
+    return static_cast<double>((change + 999999) / 1000000);
+}
 
 }  // namespace
 
@@ -57,10 +61,10 @@ struct WebPlatform::Impl {
 };
 
 void WebPlatform::Impl::handle(const WebKeyEvent& event) {
-    const KeyModifiers modifiers{(event.modifiers & ctrlBit) != 0, (event.modifiers & shiftBit) != 0,
-                                 (event.modifiers & altBit) != 0, (event.modifiers & numLockBit) != 0};
+    const KeyModifiers modifiers{(event.modifiers & webCtrl) != 0, (event.modifiers & webShift) != 0,
+                                 (event.modifiers & webAlt) != 0, (event.modifiers & webNumLock) != 0};
     const KeyAction action =
-        queueKeyPress(keys, static_cast<KeyName>(event.name), modifiers, (event.modifiers & repeatBit) != 0);
+        queueKeyPress(keys, static_cast<KeyName>(event.name), modifiers, (event.modifiers & webRepeat) != 0);
     if (action == KeyAction::toggleFullscreen) web_toggleFullscreen();
     // The character a press types is the text input of the desktop host;
     // a press that meant something brings none.
@@ -158,7 +162,7 @@ void WebPlatform::waitForEvent(const FrameView& frame) {
     int sleep = webSleepFrame;
     if (kind == WaitKind::clockChange && !p.speaker.sounding()) sleep = webSleepClockChange;
     if (kind == WaitKind::keyOnly && !p.speaker.sounding()) sleep = webSleepEvent;
-    if (web_waitFrame(sleep) != 0 && sleep == webSleepClockChange) noteClockChange(p.activity);
+    if (web_waitFrame(sleep, clockChangeAt()) != 0 && sleep == webSleepClockChange) noteClockChange(p.activity);
     p.presentedThisFrame = false;
     pump(frame);
 }
