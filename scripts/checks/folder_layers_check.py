@@ -3,10 +3,12 @@
 """Fails when the folders of src/services and src/platform stop being rooms
 on floors.
 
-Each folder below src/services and src/platform builds exactly one library
-(its CMakeLists.txt). A file may include the headers of its own folder, of
-the face (the headers directly in src/platform), and of the folders whose
-libraries its folder's library links, directly or through others. The
+Each folder below src/services and src/platform, at any depth, builds exactly
+one library (its CMakeLists.txt): a room, whose files are those directly in
+it; a room inside another (platform/printing/cups) is a room of its own. A
+file may include the headers of its own room, of the face (the headers
+directly in src/platform), and of the rooms whose libraries its room's
+library links, directly or through others. The
 folders' includes, as arrows, run one way: no folder reaches itself again.
 services/services.h, the whole of a run's state, is for the meter, main and
 the tests only, and the services see the platform only through its face.
@@ -18,11 +20,11 @@ import sys
 src = pathlib.Path(sys.argv[1])
 failures = []
 
-library_of = {}  # "services/screen" -> its library
+library_of = {}  # "services/screen", "platform/printing/cups" -> its library
 links = {}       # library -> the libraries it links
 for top in ("services", "platform"):
-    for folder in sorted(p for p in (src / top).iterdir() if p.is_dir()):
-        name = f"{top}/{folder.name}"
+    for folder in sorted(p for p in (src / top).rglob("*") if p.is_dir()):
+        name = folder.relative_to(src).as_posix()
         cmake = folder / "CMakeLists.txt"
         text = re.sub(r"#[^\n]*", "", cmake.read_text()) if cmake.exists() else ""
         built = re.findall(r"add_library\(\s*(\S+)", text)
@@ -45,11 +47,19 @@ def reachable(library):
     return {folder_of[l] for l in seen if l in folder_of}
 
 
+def room_of(header):
+    """The room a header lies in: its deepest folder that is a room."""
+    folder = header.rsplit("/", 1)[0]
+    while folder not in library_of and folder.count("/") > 1:
+        folder = folder.rsplit("/", 1)[0]
+    return folder
+
+
 include = re.compile(r'^\s*#\s*include\s*"((?:services|platform)/[^"]+)"', re.M)
 arrows = {folder: set() for folder in library_of}
 for folder in library_of:
     allowed = reachable(library_of[folder]) | {folder}
-    for path in sorted((src / folder).rglob("*")):
+    for path in sorted((src / folder).iterdir()):
         if path.suffix not in (".h", ".cpp"):
             continue
         for target in include.findall(path.read_text()):
@@ -59,7 +69,7 @@ for folder in library_of:
                 if parts[0] == "services":
                     failures.append(f"{where}: includes {target}, every service's state")
                 continue  # the platform's face
-            other = f"{parts[0]}/{parts[1]}"
+            other = room_of(target)
             if folder.startswith("services/") and other.startswith("platform/"):
                 failures.append(f"{where}: includes {target}; services see only the platform's face")
             elif other not in allowed:

@@ -35,7 +35,7 @@
 #include "platform/posix/local_clock.h"
 #include "platform/posix/quiet_stderr.h"
 #include "platform/posix/signals.h"
-#include "platform/printing/printer_ports.h"
+#include "platform/printing/posix/printer_ports.h"
 
 namespace taxameter {
 
@@ -68,6 +68,7 @@ void writeProblems(std::string& problems) {
 struct SdlPlatform::Impl {
     HostSettings hostSettings = taxameter::hostSettings();
     WindowSettings settings = windowSettingsFrom(hostSettings);
+    PrinterSetting printerSetting = parsePrinterSetting(hostSettings.printer ? hostSettings.printer->value.c_str() : nullptr);
     // The picture's place in the window, made anew when the window's size
     // is no longer that of the picture last shown.
     Letterbox box;
@@ -390,7 +391,7 @@ SdlPlatform::SdlPlatform() : impl_(std::make_unique<Impl>()) {
     writeProblems(impl_->hostSettings.problems);
     writeProblems(impl_->settings.problems);
     if (const auto& printer = impl_->hostSettings.printer) {
-        const std::string problem = printerSettingProblem(parsePrinterSetting(printer->value.c_str()));
+        const std::string problem = printerSettingProblem(impl_->printerSetting);
         std::string line;
         if (!problem.empty()) {
             line = filled(translated("taxameter: %s: %s; the report cannot be printed there\n"),
@@ -623,8 +624,7 @@ PrinterPort& SdlPlatform::printerPort() {
             if (p.lastFrame.pixels != nullptr) p.presentIfDue(p.lastFrame);
             return p.closed || quitSignalled();
         };
-        p.printer = openPrinterPort(parsePrinterSetting(p.hostSettings.printer ? p.hostSettings.printer->value.c_str() : nullptr),
-                                    std::move(waits));
+        p.printer = openPrinterPort(p.printerSetting, std::move(waits));
     }
     return *p.printer;
 }

@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The title of a spooled job, the same on every print server.
+#include "platform/printing/job_title.h"
+
 #include <time.h>
 
 #include <cstdio>
 #include <string>
 #include <string_view>
 
-#include "platform/printing/printer_ports.h"
-
 namespace taxameter {
 
 namespace {
 
-constexpr const char* jobTitle = "Sitzungstaxameter";
+constexpr const char* programName = "Sitzungstaxameter";
 
 void localTime(std::time_t when, tm& local) {
 #ifdef _WIN32
@@ -24,8 +23,8 @@ void localTime(std::time_t when, tm& local) {
 
 }  // namespace
 
-std::string cupsJobTitle(std::string_view startTime, std::time_t now) {
-    if (startTime.empty()) return jobTitle;
+std::string printJobTitle(std::string_view startTime, std::time_t now) {
+    if (startTime.empty()) return programName;
     // The date of the most recent moment, at or before now, whose local
     // time of day is the start: a meeting that began before midnight and
     // is printed after it began yesterday.
@@ -40,7 +39,7 @@ std::string cupsJobTitle(std::string_view startTime, std::time_t now) {
     }
     char date[40];
     std::snprintf(date, sizeof date, "%02d.%02d.%04d", local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);
-    return std::string(jobTitle) + " " + date + " " + start;
+    return std::string(programName) + " " + date + " " + start;
 }
 
 }  // namespace taxameter

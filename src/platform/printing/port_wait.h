@@ -1,18 +1,36 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
-// One wait of a printer port for its printer: until a deadline, in slices
-// of at most a tenth of a second, asking the host between them whether the
-// program is to end. Used by the descriptor ports around poll() and by the
-// CUPS port from libcups' time-out callback.
+// What every printer port of every system shares: the limits of its waits
+// and one wait for its printer, until a deadline, in slices of at most a
+// tenth of a second, asking the host between them whether the program is to
+// end (around poll() in the descriptor ports, from libcups' time-out
+// callback in the CUPS port, on the worker of the Windows ports); and the
+// words of a failing port.
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "platform/common/cp437.h"
-#include "platform/printing/printer_ports.h"
 
 namespace taxameter {
+
+// How long a port waits for its printer, and how it learns that the
+// program is asked to end meanwhile (closed window, SIGINT, SIGTERM,
+// SIGHUP). A wait given up for that reason reports a time-out; the caller,
+// seeing the request, ends the program normally.
+struct PortWaits {
+    // A byte the printer (device, file or print server) does not take.
+    std::chrono::milliseconds byteTimeOut{5000};
+    // A print server's answer to each request of a job.
+    std::chrono::milliseconds serverTimeOut{5000};
+    // The lock on a file or device that another program holds.
+    std::chrono::milliseconds lockTimeOut{30000};
+    // Asked at least every tenth of a second while a port waits; empty:
+    // never.
+    std::function<bool()> quitRequested;
+};
 
 class PortWait {
 public:

@@ -18,8 +18,9 @@
 #include "platform/common/messages.h"
 #include "platform/common/window_settings.h"
 #include "platform/common/warnings_log.h"
+#include "platform/common/wide_text.h"
 #include "platform/common/window_title.h"
-#include "platform/printing/windows_ports.h"
+#include "platform/printing/windows/windows_ports.h"
 #include "platform/windows/end_requests.h"
 #include "platform/windows/local_time.h"
 #include "platform/windows/message_wait.h"
@@ -68,6 +69,8 @@ WINDOWPLACEMENT placement() {
 struct Win32Platform::Impl {
     HostSettings hostSettings = windowsHostSettings();
     WindowSettings settings = windowSettingsFrom(hostSettings);
+    WindowsPrinterSetting printerSetting =
+        windowsPrinterSetting(hostSettings.printer ? hostSettings.printer->value.c_str() : nullptr);
     HWND window = nullptr;
     bool fullscreen = false;
     WINDOWPLACEMENT windowed = placement();
@@ -357,7 +360,7 @@ Win32Platform::Win32Platform() : impl_(std::make_unique<Impl>()) {
         PortWaits waits;
         waits.serverTimeOut = std::chrono::milliseconds{2000};
         waits.quitRequested = [] { return endRequested(); };
-        const std::string problem = windowsPrinterSettingProblem(windowsPrinterSetting(printer->value.c_str()), waits);
+        const std::string problem = windowsPrinterSettingProblem(impl_->printerSetting, waits);
         std::string line;
         if (!problem.empty()) {
             line = filled(translated("taxameter: %s: %s; the report cannot be printed there\n"),
@@ -495,8 +498,7 @@ PrinterPort& Win32Platform::printerPort() {
             p.drainMessages();
             return p.closed || endRequested();
         };
-        const auto& setting = p.hostSettings.printer;
-        p.printer = openWindowsPrinterPort(setting ? setting->value.c_str() : nullptr, std::move(waits));
+        p.printer = openWindowsPrinterPort(p.printerSetting, std::move(waits));
     }
     return *p.printer;
 }

@@ -5,7 +5,7 @@
 
 #include <deque>
 
-#include "platform/printing/windows_ports.h"
+#include "platform/common/wide_text.h"
 
 namespace taxameter {
 

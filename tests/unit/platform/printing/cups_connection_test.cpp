@@ -16,8 +16,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/printing/cups_connection.h"
-#include "platform/printing/http_message.h"
+#include "platform/printing/cups/cups_connection.h"
+#include "platform/printing/cups/http_message.h"
 
 namespace taxameter {
 namespace {

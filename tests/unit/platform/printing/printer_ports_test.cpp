@@ -16,8 +16,9 @@
 #include <iterator>
 #include <string>
 
-#include "platform/printing/cups_library.h"
-#include "platform/printing/printer_ports.h"
+#include "platform/printing/cups/cups_library.h"
+#include "platform/printing/job_title.h"
+#include "platform/printing/posix/printer_ports.h"
 
 namespace taxameter {
 namespace {
@@ -334,7 +335,7 @@ TEST(CupsPort, TheJobIsTitledWithTheMeetingsDateAndStart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);
-        EXPECT_EQ(cupsJobTitle(c.start, c.now), c.title);
+        EXPECT_EQ(printJobTitle(c.start, c.now), c.title);
     }
     if (oldZone == nullptr) {
         ::unsetenv("TZ");

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/printing/saved_options.h"
+#include "platform/printing/cups/saved_options.h"
 
 namespace taxameter {
 namespace {

@@ -15,8 +15,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/printing/port_worker.h"
-#include "platform/printing/windows_ports.h"
+#include "platform/printing/windows/port_worker.h"
+#include "platform/printing/windows/windows_ports.h"
 
 namespace taxameter {
 namespace {

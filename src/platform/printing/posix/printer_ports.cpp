@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/printing/printer_ports.h"
+#include "platform/printing/posix/printer_ports.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <algorithm>
-#include <cstdlib>
 #include <string_view>
 
 #include "platform/common/echo.h"
 #include "platform/common/messages.h"
+#include "platform/printing/cups/cups_ports.h"
 
 namespace taxameter {
 
@@ -79,10 +79,6 @@ std::string printerSettingProblem(const PrinterSetting& setting, std::chrono::mi
             return {};
     }
     return {};
-}
-
-std::unique_ptr<PrinterPort> openConfiguredPrinterPort(PortWaits waits) {
-    return openPrinterPort(parsePrinterSetting(std::getenv("TAXAMETER_PRINTER")), std::move(waits));
 }
 
 }  // namespace taxameter

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/printing/saved_options.h"
+#include "platform/printing/cups/saved_options.h"
 
 #include <cstdio>
 #include <cstdlib>

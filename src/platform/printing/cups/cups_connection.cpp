@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/printing/cups_connection.h"
+#include "platform/printing/cups/cups_connection.h"
 
 #include <netdb.h>
 #include <poll.h>

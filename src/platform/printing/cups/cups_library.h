@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/printing/printer_ports.h"
+#include "platform/printing/cups/cups_ports.h"
 
 namespace taxameter {
 

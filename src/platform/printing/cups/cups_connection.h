@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/printing/http_message.h"
+#include "platform/printing/cups/http_message.h"
 #include "platform/printing/port_wait.h"
 
 namespace taxameter {

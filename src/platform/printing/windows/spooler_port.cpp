@@ -19,10 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/wide_text.h"
+#include "platform/printing/job_title.h"
 #include "platform/printing/port_wait.h"
-#include "platform/printing/port_worker.h"
-#include "platform/printing/printer_ports.h"
-#include "platform/printing/windows_ports.h"
+#include "platform/printing/windows/port_worker.h"
+#include "platform/printing/windows/windows_ports.h"
 
 namespace taxameter {
 
@@ -150,7 +151,7 @@ private:
     unsigned begin() {
         begun_ = true;
         state_->printer = wideOfUtf8(printer_);
-        state_->title = wideOfUtf8(cupsJobTitle(meetingStart_, std::time(nullptr)));
+        state_->title = wideOfUtf8(printJobTitle(meetingStart_, std::time(nullptr)));
         wait_.begin(waits_.serverTimeOut);
         const auto state = state_;
         if (!worker_.run([state] { beginJob(*state); }, wait_)) return spoolerSilent();

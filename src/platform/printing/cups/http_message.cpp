@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/printing/http_message.h"
+#include "platform/printing/cups/http_message.h"
 
 #include <algorithm>
 #include <cctype>

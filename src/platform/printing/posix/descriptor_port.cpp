@@ -32,7 +32,7 @@
 #include "platform/common/echo.h"
 #include "platform/common/messages.h"
 #include "platform/printing/port_wait.h"
-#include "platform/printing/printer_ports.h"
+#include "platform/printing/posix/printer_ports.h"
 
 namespace taxameter {
 

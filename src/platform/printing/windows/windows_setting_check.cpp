@@ -12,9 +12,10 @@
 
 #include "platform/common/echo.h"
 #include "platform/common/messages.h"
+#include "platform/common/wide_text.h"
 #include "platform/printing/port_wait.h"
-#include "platform/printing/port_worker.h"
-#include "platform/printing/windows_ports.h"
+#include "platform/printing/windows/port_worker.h"
+#include "platform/printing/windows/windows_ports.h"
 
 namespace taxameter {
 

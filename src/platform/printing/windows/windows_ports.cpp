@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/printing/windows_ports.h"
+#include "platform/printing/windows/windows_ports.h"
 
 #include <windows.h>
 
 #include <string>
+
+#include "platform/common/wide_text.h"
 
 namespace taxameter {
 
@@ -76,9 +78,7 @@ std::string systemErrorText(unsigned long error) {
     return utf8.empty() ? "Windows error " + std::to_string(error) : utf8;
 }
 
-namespace {
-
-std::unique_ptr<PrinterPort> openSetting(const WindowsPrinterSetting& setting, PortWaits waits) {
+std::unique_ptr<PrinterPort> openWindowsPrinterPort(const WindowsPrinterSetting& setting, PortWaits waits) {
     switch (setting.kind) {
         case WindowsPrinterSetting::Kind::defaultPrinter:
             return makeSpoolerPort({}, std::move(waits));
@@ -90,12 +90,6 @@ std::unique_ptr<PrinterPort> openSetting(const WindowsPrinterSetting& setting, P
             return makeDevicePort(setting.target, std::move(waits));
     }
     return makeSpoolerPort({}, std::move(waits));
-}
-
-}  // namespace
-
-std::unique_ptr<PrinterPort> openWindowsPrinterPort(const char* value, PortWaits waits) {
-    return openSetting(windowsPrinterSetting(value), std::move(waits));
 }
 
 }  // namespace taxameter

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
-// The printer ports of the host, chosen by TAXAMETER_PRINTER:
+// The printer ports of the Linux host, chosen by the printer setting:
 //
 //   unset or empty   the default CUPS destination, one job per run, as
 //                    text/plain in UTF-8 (code page 437 converted)
@@ -15,13 +15,11 @@
 // No port runs a shell or another program to print, and none waits without
 // bound: every wait ends at its time-out or when the host asks to quit.
 #include <chrono>
-#include <ctime>
-#include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "platform/printer_port.h"
+#include "platform/printing/port_wait.h"
 
 namespace taxameter {
 
@@ -31,43 +29,13 @@ struct PrinterSetting {
     std::string target;  // queue name or path
 };
 
-// `value` is the variable's value, or null when it is unset.
+// `value` is the setting's value, or null when it is unset.
 PrinterSetting parsePrinterSetting(const char* value);
 
-// How long a port waits for its printer, and how it learns that the
-// program is asked to end meanwhile (closed window, SIGINT, SIGTERM,
-// SIGHUP). A wait given up for that reason reports a time-out; the caller,
-// seeing the request, ends the program normally.
-struct PortWaits {
-    // A byte the printer (device, file or print server) does not take.
-    std::chrono::milliseconds byteTimeOut{5000};
-    // A print server's answer to each request of a job.
-    std::chrono::milliseconds serverTimeOut{5000};
-    // The lock on a file or device that another program holds.
-    std::chrono::milliseconds lockTimeOut{30000};
-    // Asked at least every tenth of a second while a port waits; empty:
-    // never.
-    std::function<bool()> quitRequested;
-};
-
 std::unique_ptr<PrinterPort> openPrinterPort(const PrinterSetting& setting, PortWaits waits = {});
-std::unique_ptr<PrinterPort> openConfiguredPrinterPort(PortWaits waits = {});
 
-// The ports behind the settings. None of them touches the printer before
-// its first byte.
-
-// `queue` empty: the default destination. No server, no destination, or a
-// server that does not answer in time is a time-out; a job the server
-// refuses, or a failing write, an I/O error. The job carries the
-// destination's saved options (lpoptions), as lp's jobs do.
-std::unique_ptr<PrinterPort> makeCupsPort(std::string queue, PortWaits waits = {});
-
-// The title of the CUPS job of a meeting that began at `startTime`
-// (HH:MM:SS, local time) and is printed at `now`:
-//   "09:00:01" on 22.12.2026 at 10:00      -> "Sitzungstaxameter 22.12.2026 09:00:01"
-//   "23:50:00" on 01.01.2027 at 00:10      -> "Sitzungstaxameter 31.12.2026 23:50:00"
-//   ""                                     -> "Sitzungstaxameter"
-std::string cupsJobTitle(std::string_view startTime, std::time_t now);
+// The ports behind the settings (the CUPS port: cups/cups_ports.h). None
+// of them touches the printer before its first byte.
 
 // A file that cannot be opened or written is an I/O error; a FIFO without
 // a reader is a time-out at once.
@@ -93,9 +61,6 @@ PrinterTrouble troubleOfErrno(int error);
 // "taxameter: SETTING: REASON; ...".
 std::string printerSettingProblem(const PrinterSetting& setting,
                                   std::chrono::milliseconds serverTimeOut = std::chrono::milliseconds{2000});
-
-// The `cups:` part of printerSettingProblem (cups_queue_check.cpp).
-std::string cupsQueueProblem(const std::string& queue, std::chrono::milliseconds serverTimeOut);
 
 // The port status bits for a parallel-port status byte as LPGETSTATUS gives
 // it: paper out (active high) and error (active low); busy, select and

@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/common/wide_text.h"
-#include "platform/printing/printer_ports.h"
+#include "platform/printer_port.h"
+#include "platform/printing/port_wait.h"
 
 namespace taxameter {
 
@@ -45,13 +45,20 @@ std::string windowsPrinterSettingProblem(const WindowsPrinterSetting& setting, P
 // "/tmp/b.prn" -> "/tmp", "b.prn" -> ".", "C:b.prn" -> "C:".
 std::string windowsFolderOf(const std::string& path);
 
-// The port for the setting's value (UTF-8, null: unset).
-std::unique_ptr<PrinterPort> openWindowsPrinterPort(const char* value, PortWaits waits = {});
+// The port for the setting.
+std::unique_ptr<PrinterPort> openWindowsPrinterPort(const WindowsPrinterSetting& setting, PortWaits waits = {});
 
 // `printer` empty: the default printer. No printer of that name, or none
 // by default, or a spooler that does not answer in time is a time-out; a
 // job the spooler refuses, or a failing write, an I/O error.
 std::unique_ptr<PrinterPort> makeSpoolerPort(std::string printer, PortWaits waits = {});
+
+// A file opened to append to, created if missing; a device (LPT1:,
+// \\.\COM1) or an existing file written as it is, nothing created. One
+// that cannot be opened or written is an I/O error; one that does not
+// open, or take a byte, within its wait a time-out.
+std::unique_ptr<PrinterPort> makeFilePort(std::string path, PortWaits waits = {});
+std::unique_ptr<PrinterPort> makeDevicePort(std::string path, PortWaits waits = {});
 
 // What Windows says of an error, as the Linux host words the common ones
 // ("No such file or directory", "Permission denied").

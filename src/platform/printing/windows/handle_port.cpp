@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/common/wide_text.h"
 #include "platform/printing/port_wait.h"
-#include "platform/printing/port_worker.h"
-#include "platform/printing/printer_ports.h"
-#include "platform/printing/windows_ports.h"
+#include "platform/printing/windows/port_worker.h"
+#include "platform/printing/windows/windows_ports.h"
 
 namespace taxameter {
 

@@ -9,9 +9,9 @@
 
 #include "platform/common/echo.h"
 #include "platform/common/messages.h"
-#include "platform/printing/cups_library.h"
-#include "platform/printing/cups_request.h"
-#include "platform/printing/printer_ports.h"
+#include "platform/printing/cups/cups_library.h"
+#include "platform/printing/cups/cups_request.h"
+#include "platform/printing/cups/cups_ports.h"
 
 namespace taxameter {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/printing/cups_request.h"
+#include "platform/printing/cups/cups_request.h"
 
 #include <algorithm>
 #include <cstring>

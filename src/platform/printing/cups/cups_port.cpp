@@ -38,11 +38,12 @@
 
 #include "platform/common/cp437.h"
 #include "platform/common/echo.h"
-#include "platform/printing/cups_library.h"
-#include "platform/printing/cups_request.h"
+#include "platform/printing/cups/cups_library.h"
+#include "platform/printing/cups/cups_request.h"
 #include "platform/printing/port_wait.h"
-#include "platform/printing/printer_ports.h"
-#include "platform/printing/saved_options.h"
+#include "platform/printing/cups/cups_ports.h"
+#include "platform/printing/cups/saved_options.h"
+#include "platform/printing/job_title.h"
 
 namespace taxameter {
 
@@ -315,7 +316,7 @@ private:
             options.count = cups_->cupsParseOptions(text.c_str(), options.count, &options.options);
         }
         destination_ = destination_.substr(0, destination_.find('/'));
-        const std::string title = cupsJobTitle(meetingStart_, ::time(nullptr));
+        const std::string title = printJobTitle(meetingStart_, ::time(nullptr));
         IppMessage create = newCupsRequest(*cups_, IPP_OP_CREATE_JOB, destination_);
         cups_->ippAddString(create.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.c_str());
         cups_->cupsEncodeOptions2(create.get(), options.count, options.options, IPP_TAG_OPERATION);

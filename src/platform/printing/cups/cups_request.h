@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/printing/cups_connection.h"
-#include "platform/printing/cups_library.h"
+#include "platform/printing/cups/cups_connection.h"
+#include "platform/printing/cups/cups_library.h"
 
 namespace taxameter {
 
