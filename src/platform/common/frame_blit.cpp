@@ -2,6 +2,8 @@
 #include "platform/common/frame_blit.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -22,6 +24,41 @@ Letterbox wholeLetterbox(int windowWidth, int windowHeight) {
 }
 
 }  // namespace
+
+PixelSize boundedPictureSize(int windowWidth, int windowHeight) {
+    const std::int64_t pixels = std::int64_t{windowWidth} * windowHeight;
+    if (windowWidth <= 0 || windowHeight <= 0 || pixels <= maxPicturePixels) return {windowWidth, windowHeight};
+    const double shrink = std::sqrt(static_cast<double>(maxPicturePixels) / static_cast<double>(pixels));
+    PixelSize size{std::max(1, static_cast<int>(windowWidth * shrink)), std::max(1, static_cast<int>(windowHeight * shrink))};
+    // The square root's rounding may leave it a row over.
+    while (std::int64_t{size.width} * size.height > maxPicturePixels) {
+        if (size.width >= size.height) {
+            --size.width;
+        } else {
+            --size.height;
+        }
+    }
+    return size;
+}
+
+namespace {
+std::uint32_t channelBits(std::uint8_t value, std::uint32_t mask) {
+    if (mask == 0) return 0;
+    const int shift = std::countr_zero(mask);
+    const int width = std::popcount(mask);
+    std::uint32_t bits = 0;
+    // The value's bits from the top, as often as the channel's width takes.
+    for (int filled = 0; filled < width; filled += 8) {
+        const int take = std::min(8, width - filled);
+        bits = (bits << take) | (static_cast<std::uint32_t>(value) >> (8 - take));
+    }
+    return (bits << shift) & mask;
+}
+}  // namespace
+
+std::uint32_t trueColourPixel(Rgb rgb, std::uint32_t redMask, std::uint32_t greenMask, std::uint32_t blueMask) {
+    return channelBits(rgb.r, redMask) | channelBits(rgb.g, greenMask) | channelBits(rgb.b, blueMask);
+}
 
 Letterbox letterboxFor(int windowWidth, int windowHeight, PictureFill fill) {
     if (fill == PictureFill::whole || windowWidth <= 0 || windowHeight <= 0) {

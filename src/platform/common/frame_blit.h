@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/common/sharp_scale.h"
+#include "platform/ega_colour.h"
 #include "platform/platform.h"
 
 namespace taxameter {
@@ -35,6 +36,30 @@ struct Letterbox {
 //   sharp, 1280 x 1000 -> scale 2, 1280 x 960 at 0, 20, no taps
 //   sharp, 320 x 240   -> 320 x 240, each window pixel four plane pixels
 Letterbox letterboxFor(int windowWidth, int windowHeight, PictureFill fill = PictureFill::whole);
+
+// The most window pixels a host keeps a picture of: what an 8K screen
+// shows (7680 x 4320; 132.7 MB at four bytes a pixel). An X window may be
+// 32767 x 32767, whose picture alone would take 4.3 GB.
+inline constexpr std::int64_t maxPicturePixels = std::int64_t{7680} * 4320;
+
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+};
+// The size of the picture a host keeps for a window of this size: the
+// window's own up to maxPicturePixels, else the largest size of (nearly)
+// the window's shape within that bound; it sits in the window's middle.
+//   1920 x 1080   -> 1920 x 1080
+//   32767 x 32767 -> 5760 x 5760
+//   32767 x 2000  -> 23316 x 1423
+PixelSize boundedPictureSize(int windowWidth, int windowHeight);
+
+// The pixel of a true colour format with these channel masks: each
+// channel's eight bits to the mask's width, its top bits for a narrower
+// one and repeated for a wider one (10 bits: 0x55 -> 0x155, 0xFF -> 0x3FF).
+//   0xFF0000, 0xFF00, 0xFF, {0x55, 0xAA, 0xFF} -> 0x55AAFF
+//   0xF800, 0x7E0, 0x1F, {0x55, 0xAA, 0xFF}    -> 0x555F
+std::uint32_t trueColourPixel(Rgb rgb, std::uint32_t redMask, std::uint32_t greenMask, std::uint32_t blueMask);
 
 // A window's pixel memory.
 struct PixelTarget {

@@ -6,6 +6,7 @@
 #include <string>
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <langinfo.h>
 #include <libintl.h>
 #include <unistd.h>
 
@@ -44,14 +45,27 @@ std::string catalogueBesideProgram() {
     const std::string folder = program.substr(0, slash) + "/../share/locale";
     return access((folder + "/de/LC_MESSAGES/taxameter.mo").c_str(), R_OK) == 0 ? folder : std::string{};
 }
+
+// The C library converts its own messages (strerror and the like) into the
+// character set of LC_CTYPE: under the C locale's ASCII every umlaut would
+// become '?'. Everything this program writes is UTF-8, so the character
+// type is C.UTF-8 (the locale's own where that is missing and it is UTF-8
+// too). Its character classes are the C locale's for every ASCII byte and
+// for none beyond, as under "C"; numbers stay those of the C locale.
+void takeUtf8CharacterType() {
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr) return;
+    if (std::setlocale(LC_CTYPE, "") != nullptr && std::string(nl_langinfo(CODESET)) == "UTF-8") return;
+    std::setlocale(LC_CTYPE, "C");
+}
 #endif
 
 }  // namespace
 
 void chooseMessageLanguage() {
 #ifdef TAXAMETER_GETTEXT
-    // Only the messages follow the locale: numbers and character classes
-    // stay those of the C locale, which the meter's texts are made for.
+    // Only the messages follow the locale: numbers stay those of the C
+    // locale, which the meter's texts are made for.
+    takeUtf8CharacterType();
     if (std::setlocale(LC_MESSAGES, "") == nullptr) {
         const std::string wanted = wantedLocale();
         // The C library ignores LANGUAGE under the plain C locale, but not

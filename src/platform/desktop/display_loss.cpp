@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "platform/common/echo.h"
 #include "platform/common/messages.h"
 #include "platform/desktop/sdl_connection.h"
+#include "platform/posix/signals.h"
 
 namespace taxameter {
 
@@ -19,6 +21,22 @@ namespace {
 
 std::atomic<bool> lost{false};
 std::string lostDisplayName;  // written before `lost` is set, read after
+// The connection's socket while a window is open, for cutOff; and whether
+// the connection was cut here.
+std::atomic<int> connectionSocket{-1};
+std::atomic<bool> cut{false};
+
+// A quit signal that a call to a server which has stopped answering holds
+// up: the connection is shut down, which ends that call as a lost
+// connection does, and every later one at once. The run then goes on to
+// its normal end without the display (the server drops the window).
+// Runs on the signals' stall watch.
+void cutOff() {
+    const int socket = connectionSocket.load();
+    if (socket < 0) return;
+    cut.store(true);
+    shutdown(socket, SHUT_RDWR);
+}
 
 // Returning from the exit handler leaves the connection marked dead: every
 // later Xlib call on it returns at once instead of ending the process.
@@ -59,6 +77,8 @@ void watchWayland([[maybe_unused]] const SDL_SysWMinfo& info) {
 }  // namespace
 
 void watchDisplayConnection(SDL_Window* window) {
+    connectionSocket.store(displayConnectionOf(window).descriptor);
+    whenQuitStalls(cutOff);
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE) return;
@@ -68,7 +88,12 @@ void watchDisplayConnection(SDL_Window* window) {
     XSetIOErrorExitHandler(info.info.x11.display, keepRunning, nullptr);
 }
 
-void forgetDisplayConnection() { wayland = WaylandWatch{}; }
+void forgetDisplayConnection() {
+    connectionSocket.store(-1);
+    wayland = WaylandWatch{};
+}
+
+bool displayCutForQuit() { return cut.load(); }
 
 std::string displayLoss() {
     if (!lost.load() && wayland.display != nullptr && wayland.error(wayland.display) != 0) {

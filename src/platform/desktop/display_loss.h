@@ -14,11 +14,16 @@ namespace taxameter {
 
 // Takes over the loss of the window's X connection, and watches a Wayland
 // connection for its loss (nothing for other video drivers). Call once the
-// window exists.
+// window exists. A quit signal held up by the display cuts the connection.
 void watchDisplayConnection(SDL_Window* window);
 // Call before the window's display is closed: the Wayland connection goes
 // with it.
 void forgetDisplayConnection();
+
+// True once the connection was shut down because a quit signal was held up
+// by a call to the display (signals.h): that loss is the quit's, not the
+// display's.
+bool displayCutForQuit();
 
 // Empty while the connection stands; once it is lost, what to tell the
 // user. From then on no call may go to the display: closing the window or

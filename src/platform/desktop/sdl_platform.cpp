@@ -307,8 +307,9 @@ void SdlPlatform::Impl::paint(const FrameView& frame) {
     const FrameUpdate update = frameUpdate(shown, frame);
     if (update.count == 0) return;
     std::uint32_t colours[16];
-    paletteColours(frame.palette, colours,
-                   [surface](Rgb rgb) { return SDL_MapRGB(surface->format, rgb.r, rgb.g, rgb.b); });
+    paletteColours(frame.palette, colours, [this, surface](Rgb rgb) {
+        return x11 ? x11->pixelOf(rgb) : SDL_MapRGB(surface->format, rgb.r, rgb.g, rgb.b);
+    });
     SDL_LockSurface(surface);
     if (update.whole && (box.left > 0 || box.top > 0)) {
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
@@ -433,10 +434,14 @@ bool SdlPlatform::openGraphics(std::string& whyNot) {
     // A display of 256 colours or fewer (a PseudoColor X screen) gives the
     // window a surface the palette's colours never reach: every pixel
     // shows black. Such a display is refused rather than used unseen.
-    // (SDL knows no pixel format for a PseudoColor visual at all.)
-    if (SDL_DisplayMode desktop{}; SDL_GetDesktopDisplayMode(0, &desktop) == 0 &&
-                                   (SDL_ISPIXELFORMAT_INDEXED(desktop.format) ||
-                                    SDL_BITSPERPIXEL(desktop.format) < minimumDisplayDepth)) {
+    // SDL knows no pixel format for a true colour screen of 30 bits either
+    // (10 a channel): that one the program's own X11 present serves, which
+    // is known only once the window is there.
+    SDL_DisplayMode desktop{};
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.format = SDL_PIXELFORMAT_UNKNOWN;
+    const bool formatUnknown = desktop.format == SDL_PIXELFORMAT_UNKNOWN;
+    if (!formatUnknown &&
+        (SDL_ISPIXELFORMAT_INDEXED(desktop.format) || SDL_BITSPERPIXEL(desktop.format) < minimumDisplayDepth)) {
         const int depth = static_cast<int>(SDL_BITSPERPIXEL(desktop.format));
         whyNot = "the display cannot show the meter's 16 colours: it has " +
                  (depth > 0 && !SDL_ISPIXELFORMAT_INDEXED(desktop.format)
@@ -479,6 +484,12 @@ bool SdlPlatform::openGraphics(std::string& whyNot) {
     watchDisplayConnection(p.window);
     p.eventMask = ownEventMask(p.window);
     p.x11 = X11Present::open(p.window);
+    if (formatUnknown && !p.x11 && driver == "x11") {
+        whyNot = "the display cannot show the meter's 16 colours: its X visual is not true colour of 16 or 32 bits "
+                 "per pixel, and SDL knows no pixel format for it";
+        closeGraphics();
+        return false;
+    }
     p.showCaption();
     p.windowManager = windowManagerRuns(p.window);
     p.fullscreen = false;
@@ -605,7 +616,8 @@ bool SdlPlatform::takeBreak() { return taxameter::takeBreak(impl_->keys); }
 
 bool SdlPlatform::quitRequested() { return impl_->closed || quitSignalled(); }
 
-std::string SdlPlatform::displayLost() { return displayLoss(); }
+// A connection cut for a quit signal ends the run as the signal does.
+std::string SdlPlatform::displayLost() { return displayCutForQuit() ? std::string{} : displayLoss(); }
 
 ClockReading SdlPlatform::timeOfDay() {
     impl_->activity.clockRead = true;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/common/frame_blit.h"
 #include "platform/desktop/display_loss.h"
 
 namespace taxameter {
@@ -25,6 +26,14 @@ struct X11Present::Impl {
     std::vector<std::uint8_t> pixels;
     XImage* image = nullptr;
     SDL_Surface* surface = nullptr;
+    // The picture is at most maxPicturePixels: in a larger window it sits
+    // in the middle, at `left`, `top`, black around it.
+    int windowWidth = 0;
+    int windowHeight = 0;
+    int left = 0;
+    int top = 0;
+
+    void fillAround() const;
 
     void dropPicture() {
         if (surface != nullptr) SDL_FreeSurface(surface);
@@ -69,6 +78,21 @@ std::unique_ptr<X11Present> X11Present::open(SDL_Window* window) {
     return std::unique_ptr<X11Present>(new X11Present(std::move(impl)));
 }
 
+// The window outside the picture, black, in four rectangles that the
+// server fills itself.
+void X11Present::Impl::fillAround() const {
+    if (surface == nullptr || (surface->w == windowWidth && surface->h == windowHeight)) return;
+    XSetForeground(display, gc, 0);
+    const int right = left + surface->w;
+    const int bottom = top + surface->h;
+    XFillRectangle(display, window, gc, 0, 0, static_cast<unsigned>(windowWidth), static_cast<unsigned>(top));
+    XFillRectangle(display, window, gc, 0, bottom, static_cast<unsigned>(windowWidth),
+                   static_cast<unsigned>(windowHeight - bottom));
+    XFillRectangle(display, window, gc, 0, top, static_cast<unsigned>(left), static_cast<unsigned>(surface->h));
+    XFillRectangle(display, window, gc, right, top, static_cast<unsigned>(windowWidth - right),
+                   static_cast<unsigned>(surface->h));
+}
+
 X11Present::X11Present(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 X11Present::~X11Present() {
@@ -76,8 +100,15 @@ X11Present::~X11Present() {
     if (displayLoss().empty()) XFreeGC(impl_->display, impl_->gc);
 }
 
-SDL_Surface* X11Present::surface(int width, int height) {
+SDL_Surface* X11Present::surface(int windowWidth, int windowHeight) {
     Impl& p = *impl_;
+    const PixelSize size = boundedPictureSize(windowWidth, windowHeight);
+    const int width = size.width;
+    const int height = size.height;
+    p.windowWidth = windowWidth;
+    p.windowHeight = windowHeight;
+    p.left = (windowWidth - width) / 2;
+    p.top = (windowHeight - height) / 2;
     if (p.surface != nullptr && p.surface->w == width && p.surface->h == height) return p.surface;
     p.dropPicture();
     if (width <= 0 || height <= 0) return nullptr;
@@ -89,12 +120,20 @@ SDL_Surface* X11Present::surface(int width, int height) {
     p.image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
     p.pixels.assign(static_cast<std::size_t>(p.image->bytes_per_line) * static_cast<std::size_t>(height), 0);
     p.image->data = reinterpret_cast<char*>(p.pixels.data());
-    p.surface = SDL_CreateRGBSurfaceFrom(p.pixels.data(), width, height, p.image->bits_per_pixel,
-                                         p.image->bytes_per_line, static_cast<Uint32>(p.visual->red_mask),
-                                         static_cast<Uint32>(p.visual->green_mask),
-                                         static_cast<Uint32>(p.visual->blue_mask), 0);
+    // The surface only describes the memory: its pixels' colours come from
+    // the visual's own masks (pixelOf), which SDL knows no format of at
+    // 30 bits of depth.
+    p.surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        p.pixels.data(), width, height, p.image->bits_per_pixel, p.image->bytes_per_line,
+        p.image->bits_per_pixel == 32 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGB565);
     if (p.surface == nullptr) p.dropPicture();
     return p.surface;
+}
+
+std::uint32_t X11Present::pixelOf(Rgb rgb) const {
+    const Visual& visual = *impl_->visual;
+    return trueColourPixel(rgb, static_cast<std::uint32_t>(visual.red_mask), static_cast<std::uint32_t>(visual.green_mask),
+                           static_cast<std::uint32_t>(visual.blue_mask));
 }
 
 void X11Present::send(const SDL_Rect* rects, int count) {
@@ -103,7 +142,8 @@ void X11Present::send(const SDL_Rect* rects, int count) {
     for (int k = 0; k < count; ++k) {
         const SDL_Rect& r = rects[k];
         if (r.w <= 0 || r.h <= 0) continue;
-        XPutImage(p.display, p.window, p.gc, p.image, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
+        if (r.x == 0 && r.y == 0 && r.w == p.surface->w && r.h == p.surface->h) p.fillAround();
+        XPutImage(p.display, p.window, p.gc, p.image, r.x, r.y, p.left + r.x, p.top + r.y, static_cast<unsigned>(r.w),
                   static_cast<unsigned>(r.h));
     }
     XFlush(p.display);

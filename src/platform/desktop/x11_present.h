@@ -9,7 +9,10 @@
 // request itself: nothing is shared with the server, so nothing has to be
 // waited for, and it works on a remote display as well. What SDL still does
 // for the window (events, its size, full screen) is unchanged.
+#include <cstdint>
 #include <memory>
+
+#include "platform/ega_colour.h"
 
 struct SDL_Rect;
 struct SDL_Surface;
@@ -27,11 +30,16 @@ public:
     X11Present(const X11Present&) = delete;
     X11Present& operator=(const X11Present&) = delete;
 
-    // The window's picture in memory at the window's size: the same surface
-    // while the size stays, else a new one, black.
-    SDL_Surface* surface(int width, int height);
-    // Sends the rectangles of the surface to the window, and does not wait.
+    // The window's picture in memory at the window's size, or at the
+    // largest size within maxPicturePixels (frame_blit.h) for a larger
+    // window, shown in its middle: the same surface while the size stays,
+    // else a new one, black.
+    SDL_Surface* surface(int windowWidth, int windowHeight);
+    // Sends the rectangles of the surface to the window, and does not wait;
+    // the whole surface with the black around it.
     void send(const SDL_Rect* rects, int count);
+    // The pixel of a colour on the window's visual.
+    std::uint32_t pixelOf(Rgb rgb) const;
 
     struct Impl;
 

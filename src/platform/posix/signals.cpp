@@ -1,29 +1,70 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/posix/signals.h"
 
+#include <semaphore.h>
+
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <ctime>
+#include <mutex>
+#include <thread>
 
 #include "platform/posix/input_wait.h"
 
 namespace taxameter {
 
 namespace {
-// A signal handler can only reach static storage; this flag is the whole of
+// A signal handler can only reach static storage; these are the whole of
 // it, set by the handler and read by the program's threads. Lock-free, so
 // the handler never waits on a lock the interrupted thread holds.
 std::atomic<bool> quitPending{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
+std::atomic<void (*)()> stallAction{nullptr};
+static_assert(std::atomic<void (*)()>::is_always_lock_free);
+// Posted by the handler (sem_post may be called from one), taken by the
+// stall watch.
+sem_t quitArrived;
 
 // Also wakes the window's wait, whichever thread the signal reached.
 extern "C" void onQuitSignal(int) {
-    quitPending.store(true, std::memory_order_relaxed);
+    const int saved = errno;
+    if (!quitPending.exchange(true, std::memory_order_relaxed)) sem_post(&quitArrived);
     wakeUpWaits();
+    errno = saved;
+}
+
+// Sleeps through the grace after the first quit signal, then runs the
+// stall action. A run that ended meanwhile has taken the thread with it.
+void watchForStall() {
+    while (sem_wait(&quitArrived) != 0) {
+    }
+    timespec grace{quitGraceMilliseconds / 1000, (quitGraceMilliseconds % 1000) * 1000000L};
+    while (nanosleep(&grace, &grace) != 0) {
+    }
+    if (auto* stalled = stallAction.load()) stalled();
+}
+
+void startStallWatch() {
+    sem_init(&quitArrived, 0, 0);
+    // The watch blocks the three signals, so that they reach the thread
+    // that waits for them.
+    sigset_t quitSignals;
+    sigset_t before;
+    sigemptyset(&quitSignals);
+    sigaddset(&quitSignals, SIGINT);
+    sigaddset(&quitSignals, SIGTERM);
+    sigaddset(&quitSignals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &quitSignals, &before);
+    std::thread(watchForStall).detach();
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 }  // namespace
 
 void installSignalHandlers() {
     wakeUpDescriptor();  // made here, never first in a handler
+    static std::once_flag watchStarted;
+    std::call_once(watchStarted, startStallWatch);
     // No SA_RESTART: a wait in a system call (a printer that does not take
     // its byte, a FIFO nobody reads) returns with EINTR, and the caller sees
     // the request at once instead of at the wait's end.
@@ -38,5 +79,7 @@ void installSignalHandlers() {
 }
 
 bool quitSignalled() { return quitPending.load(std::memory_order_relaxed); }
+
+void whenQuitStalls(void (*stalled)()) { stallAction.store(stalled); }
 
 }  // namespace taxameter

@@ -46,11 +46,17 @@ std::string writePrinterFailure(Platform& host) {
     return trouble.german;
 }
 
-// The report line on the terminal and in the window.
+// The report line on the terminal and in the window. Short of memory the
+// window's error screen may need more than there is (a picture at the
+// window's size): the line on the terminal is then the whole report, and
+// the run still ends with its number.
 void writeReport(ProgramEndAccess end, std::string_view reason, std::span<const Text> unprinted) {
     const std::string line = errorReportLine(end.errors.number, end.errors.location);
     end.console.host.writeTerminal(line + "\n");
-    showErrorScreen(end.console, line, reason, unprinted);
+    try {
+        showErrorScreen(end.console, line, reason, unprinted);
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 }  // namespace
