@@ -93,6 +93,7 @@ struct SdlPlatform::Impl {
     // elsewhere through SDL's window surface.
     std::unique_ptr<X11Present> x11;
     long eventMask = 0;  // the window's own events on X11 (x11_window.h)
+    X11KeyPress x11Press;  // the Alt of the X key press SDL reports next
     int shownWidth = 0;
     int shownHeight = 0;
     // Waiting on the display connection: events are read from it only when
@@ -151,10 +152,14 @@ void SdlPlatform::Impl::handle(const SDL_Event& event) {
                 repaint = true;
             }
             break;
+        case SDL_SYSWMEVENT:
+            noteKeyEvent(*event.syswm.msg, x11Press);
+            break;
         case SDL_KEYDOWN: {
             const Uint16 mod = event.key.keysym.mod;
-            const KeyModifiers modifiers{(mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0, (mod & KMOD_ALT) != 0,
-                                         (mod & KMOD_NUM) != 0};
+            const bool alt = x11Press.noted ? x11Press.alt : (mod & KMOD_ALT) != 0;
+            x11Press = X11KeyPress{};
+            const KeyModifiers modifiers{(mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0, alt, (mod & KMOD_NUM) != 0};
             if (queueKeyPress(keys, keyNameOfSdl(event.key.keysym.sym), modifiers, event.key.repeat != 0) ==
                 KeyAction::toggleFullscreen) {
                 setFullscreen(!fullscreen);
@@ -497,6 +502,8 @@ bool SdlPlatform::openGraphics(std::string& whyNot) {
     SDL_StartTextInput();
     p.pacer.presentedOnce = false;
     p.connection = displayConnectionOf(p.window);
+    // The X events themselves, for the modifiers of key presses (X11KeyPress).
+    SDL_EventState(SDL_SYSWMEVENT, p.connection.kind == DisplayConnection::Kind::x11 ? SDL_ENABLE : SDL_IGNORE);
     if (p.connection.kind == DisplayConnection::Kind::wayland) p.wayland = WaylandPresent::open(p.window);
     p.readPending = true;
     p.activity = WaitActivity{};

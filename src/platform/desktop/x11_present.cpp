@@ -43,6 +43,7 @@ struct X11Present::Impl {
             XDestroyImage(image);
         }
         image = nullptr;
+        pixels = std::vector<std::uint8_t>{};  // a large picture's memory goes back at once
     }
 };
 

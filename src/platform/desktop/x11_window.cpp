@@ -49,6 +49,10 @@ const NameAtoms& nameAtoms(Display* display) {
     return atoms;
 }
 
+// The errors of the requests made meanwhile, which Xlib's own handler
+// would end the process for.
+int ignoreError(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
 bool windowManagerRuns(SDL_Window* window) {
@@ -72,9 +76,16 @@ bool windowManagerRuns(SDL_Window* window) {
         if (data != nullptr) XFree(data);
         return found;
     };
+    // A window manager that went away may leave the root naming a check
+    // window that no longer exists: asking it is an error, and the answer no.
+    XSync(x.display, False);
+    auto* before = XSetErrorHandler(ignoreError);
     const Window root = DefaultRootWindow(x.display);
     const Window supporting = checkWindowOf(root);
-    return supporting != 0 && checkWindowOf(supporting) == supporting;
+    const bool runs = supporting != 0 && checkWindowOf(supporting) == supporting;
+    XSync(x.display, False);
+    XSetErrorHandler(before);
+    return runs;
 }
 
 long ownEventMask(SDL_Window* window) {
@@ -107,6 +118,13 @@ void setWindowNames(SDL_Window* window, const std::string& utf8, const std::stri
         XSelectInput(x.display, x.window, eventMask);
         XUngrabServer(x.display);
     }
+}
+
+void noteKeyEvent(const SDL_SysWMmsg& message, X11KeyPress& press) {
+    // A key press SDL makes up itself (for a key held as the focus comes)
+    // follows another X event: it keeps SDL's own record.
+    press.noted = message.subsystem == SDL_SYSWM_X11 && message.msg.x11.event.type == KeyPress;
+    press.alt = press.noted && (message.msg.x11.event.xkey.state & Mod1Mask) != 0;
 }
 
 }  // namespace taxameter

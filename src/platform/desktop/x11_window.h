@@ -8,6 +8,7 @@
 #include <string>
 
 struct SDL_Window;
+struct SDL_SysWMmsg;
 
 namespace taxameter {
 
@@ -26,5 +27,19 @@ long ownEventMask(SDL_Window* window);
 // property goes unseen. The requests are not flushed: they go out with the
 // next present, or before the program next sleeps (flushDisplayOutput).
 void setWindowNames(SDL_Window* window, const std::string& utf8, const std::string& latin1, long eventMask);
+
+// Whether Alt was held for a key press, as the X server sent it with the
+// press. SDL keeps a record of the modifiers of its own, which it makes
+// anew from the keyboard's state at that moment whenever the window gains
+// the focus; a press still in the queue then can lose its Alt (in a burst
+// of Alt+Enter under a window manager that moves the focus as the window
+// goes to full screen and back, Enter would reach the meter). SDL hands on
+// every X event before its own (SDL_SYSWMEVENT, once enabled): noteKeyEvent
+// takes each, and the key press SDL reports next is the one it noted.
+struct X11KeyPress {
+    bool noted = false;
+    bool alt = false;
+};
+void noteKeyEvent(const SDL_SysWMmsg& message, X11KeyPress& press);
 
 }  // namespace taxameter
