@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Printers that fail: a CUPS server that is not running times out (error
-# 24); a queue that refuses the job and a file in a folder that does not
-# exist are I/O errors (57). Each ends the program with the reason in plain
-# words (German under a German locale), a line naming the printer and the
-# system's reason, then its error line, on standard error; the window shows
+# 24); a queue that refuses the job, a file in a folder that does not
+# exist and a full device are I/O errors (57). Each ends the program with
+# the reason in plain words (German under a German locale), a line naming
+# the printer and the system's reason (the system's words in German too,
+# umlauts intact), then its error line, on standard error; the window shows
 # the error line, the plain words in German, the 22 lines of the report
 # that could not be printed and "Eine Taste schließt das Fenster." as the
 # text screen, until a key; the exit status is the error number.
@@ -72,4 +73,11 @@ expect_print_error 57 "Druckgerät oder Datei (oder ihr Ordner) fehlt." \
     "printer file:$E2E_DIR/missing/report.prn: No such file or directory" \
     TAXAMETER_PRINTER="file:$E2E_DIR/missing/report.prn"
 [[ ! -e $E2E_DIR/missing ]] || fail "the missing folder was created"
+if ! e2e_wine; then
+    # The system's own reason in German with its umlauts, under a German
+    # locale that is not even installed.
+    expect_print_error 57 "Schreiben auf Druckgerät oder Datei ging schief." \
+        "printer /dev/full: Auf dem Gerät ist kein Speicherplatz mehr verfügbar" \
+        TAXAMETER_PRINTER=/dev/full LANG=de_DE.UTF-8 LC_ALL= LANGUAGE=
+fi
 echo "PASS print_errors"

@@ -51,7 +51,7 @@ struct PixelSize {
 // the window's shape within that bound; it sits in the window's middle.
 //   1920 x 1080   -> 1920 x 1080
 //   32767 x 32767 -> 5760 x 5760
-//   32767 x 2000  -> 23316 x 1423
+//   32767 x 2000  -> 23314 x 1423
 PixelSize boundedPictureSize(int windowWidth, int windowHeight);
 
 // The pixel of a true colour format with these channel masks: each

@@ -88,10 +88,9 @@ void watchDisplayConnection(SDL_Window* window) {
     XSetIOErrorExitHandler(info.info.x11.display, keepRunning, nullptr);
 }
 
-void forgetDisplayConnection() {
-    connectionSocket.store(-1);
-    wayland = WaylandWatch{};
-}
+void forgetDisplayConnection() { wayland = WaylandWatch{}; }
+
+void displayConnectionClosed() { connectionSocket.store(-1); }
 
 bool displayCutForQuit() { return cut.load(); }
 

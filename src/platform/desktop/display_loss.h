@@ -19,6 +19,10 @@ void watchDisplayConnection(SDL_Window* window);
 // Call before the window's display is closed: the Wayland connection goes
 // with it.
 void forgetDisplayConnection();
+// Call once the display is closed. Until then a quit signal held up in
+// closing the window or the display (each waits for the server) still
+// cuts the connection.
+void displayConnectionClosed();
 
 // True once the connection was shut down because a quit signal was held up
 // by a call to the display (signals.h): that loss is the quit's, not the

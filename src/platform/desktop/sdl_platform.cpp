@@ -409,8 +409,9 @@ SdlPlatform::SdlPlatform() : impl_(std::make_unique<Impl>()) {
 
 SdlPlatform::~SdlPlatform() {
     closeGraphics();
-    // SDL_Quit would close SDL's connections to a display that is gone.
-    if (displayLoss().empty()) SDL_Quit();
+    // SDL_Quit would close SDL's connections to a display that is gone, or
+    // wait for one that a quit signal left open (closeGraphics).
+    if (displayLoss().empty() && !quitSignalled()) SDL_Quit();
 }
 
 bool SdlPlatform::openGraphics(std::string& whyNot) {
@@ -525,8 +526,12 @@ void SdlPlatform::closeGraphics() {
     }
     p.wayland.reset();
     p.x11.reset();
-    if (!displayLoss().empty()) {
-        p.window = nullptr;  // gone with its display
+    // After a quit signal the window is left to the server, which drops it
+    // as the program ends: closing it waits for the server's answers (SDL
+    // waits until the window is unmapped), and a server that has stopped
+    // answering would hold the end for good.
+    if (!displayLoss().empty() || quitSignalled()) {
+        p.window = nullptr;  // gone with its display, or as the program ends
         return;
     }
     forgetDisplayConnection();
@@ -536,6 +541,7 @@ void SdlPlatform::closeGraphics() {
     p.connection = DisplayConnection{};
     p.shownSurface = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    displayConnectionClosed();
 }
 
 void SdlPlatform::writeTerminal(std::string_view cp437) {

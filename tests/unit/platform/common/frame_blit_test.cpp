@@ -37,6 +37,49 @@ TEST(Letterbox, LargestWholeScaleCentredAndClippedToSmallWindows) {
     }
 }
 
+TEST(BoundedPicture, AWindowBeyondAnEightKScreenKeepsThePictureOfTheLargestSizeOfItsShapeWithin) {
+    struct Case {
+        int width, height;
+        PixelSize expected;
+    };
+    const Case cases[] = {
+        {1920, 1080, {1920, 1080}},
+        {7680, 4320, {7680, 4320}},    // the bound itself
+        {7681, 4320, {7680, 4319}},    // one column over
+        {32767, 32767, {5760, 5760}},  // the largest X window
+        {32767, 2000, {23314, 1423}},
+        {32767, 1000, {32767, 1000}},  // wide but within
+        {0, 480, {0, 480}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+        const PixelSize size = boundedPictureSize(c.width, c.height);
+        EXPECT_EQ(size.width, c.expected.width);
+        EXPECT_EQ(size.height, c.expected.height);
+        EXPECT_LE(std::int64_t{size.width} * size.height, maxPicturePixels);
+    }
+}
+
+TEST(TrueColourPixel, EachChannelScaledToItsMasksWidth) {
+    struct Case {
+        std::uint32_t red, green, blue;
+        Rgb rgb;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {0xFF0000, 0xFF00, 0xFF, {0x55, 0xAA, 0xFF}, 0x55AAFF},
+        {0xFF, 0xFF00, 0xFF0000, {0x55, 0xAA, 0xFF}, 0xFFAA55},            // blue first
+        {0xF800, 0x7E0, 0x1F, {0x55, 0xAA, 0xFF}, 0x555F},                 // 5-6-5: the top bits
+        {0x7C00, 0x3E0, 0x1F, {0xFF, 0x00, 0xAA}, 0x7C15},                 // 5-5-5
+        {0x3FF00000, 0xFFC00, 0x3FF, {0x55, 0xAA, 0xFF}, 0x155AABFF},       // 10 bits: 0x155, 0x2AA, 0x3FF
+        {0x3FF00000, 0xFFC00, 0x3FF, {0x00, 0x00, 0x00}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::hex << c.red << " " << c.green << " " << c.blue);
+        EXPECT_EQ(trueColourPixel(c.rgb, c.red, c.green, c.blue), c.expected);
+    }
+}
+
 void expectRect(const PixelRect& got, const PixelRect& expected) {
     EXPECT_EQ(got.left, expected.left);
     EXPECT_EQ(got.top, expected.top);
