@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/posix/signals.h"
 
+#include <pthread.h>
 #include <semaphore.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstddef>
 #include <csignal>
 #include <ctime>
 #include <mutex>
-#include <thread>
 
 #include "platform/posix/input_wait.h"
 
@@ -25,6 +26,7 @@ static_assert(std::atomic<void (*)()>::is_always_lock_free);
 // Posted by the handler (sem_post may be called from one), taken by the
 // stall watch.
 sem_t quitArrived;
+constexpr std::size_t stallWatchStack = 64 * 1024;
 
 // Also wakes the window's wait, whichever thread the signal reached.
 extern "C" void onQuitSignal(int) {
@@ -36,13 +38,14 @@ extern "C" void onQuitSignal(int) {
 
 // Sleeps through the grace after the first quit signal, then runs the
 // stall action. A run that ended meanwhile has taken the thread with it.
-void watchForStall() {
+void* watchForStall(void*) {
     while (sem_wait(&quitArrived) != 0) {
     }
     timespec grace{quitGraceMilliseconds / 1000, (quitGraceMilliseconds % 1000) * 1000000L};
     while (nanosleep(&grace, &grace) != 0) {
     }
     if (auto* stalled = stallAction.load()) stalled();
+    return nullptr;
 }
 
 void startStallWatch() {
@@ -56,7 +59,16 @@ void startStallWatch() {
     sigaddset(&quitSignals, SIGTERM);
     sigaddset(&quitSignals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &quitSignals, &before);
-    std::thread(watchForStall).detach();
+    // A small stack: the watch needs next to none, and short of memory a
+    // thread with the default 8 MB could not be made. Without the watch
+    // the signals still work; only a stalled call is not broken.
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, stallWatchStack);
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    pthread_t watch;
+    pthread_create(&watch, &attributes, watchForStall, nullptr);
+    pthread_attr_destroy(&attributes);
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 }  // namespace
