@@ -19,6 +19,8 @@ inline constexpr const char* messageDomain = "taxameter";
 // language: the messages need no locale data, only the catalogue. The
 // catalogue is looked for in share/locale beside the program's folder (the
 // build tree, a moved installation), then in the folder it was installed to.
+// The character type becomes UTF-8 (C.UTF-8), so that the C library's own
+// messages (strerror) keep their umlauts; numbers stay the C locale's.
 void chooseMessageLanguage();
 
 // Marks a message that is translated later, where it is used.
