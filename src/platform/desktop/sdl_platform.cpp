@@ -157,7 +157,7 @@ void SdlPlatform::Impl::handle(const SDL_Event& event) {
             break;
         case SDL_KEYDOWN: {
             const Uint16 mod = event.key.keysym.mod;
-            const bool alt = x11Press.noted ? x11Press.alt : (mod & KMOD_ALT) != 0;
+            const bool alt = (x11Press.noted && x11Press.alt) || (mod & KMOD_ALT) != 0;
             x11Press = X11KeyPress{};
             const KeyModifiers modifiers{(mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0, alt, (mod & KMOD_NUM) != 0};
             if (queueKeyPress(keys, keyNameOfSdl(event.key.keysym.sym), modifiers, event.key.repeat != 0) ==

@@ -35,7 +35,8 @@ void setWindowNames(SDL_Window* window, const std::string& utf8, const std::stri
 // of Alt+Enter under a window manager that moves the focus as the window
 // goes to full screen and back, Enter would reach the meter). SDL hands on
 // every X event before its own (SDL_SYSWMEVENT, once enabled): noteKeyEvent
-// takes each, and the key press SDL reports next is the one it noted.
+// takes each, and the key press SDL reports next is the one it noted; Alt
+// counts when either says it was held.
 struct X11KeyPress {
     bool noted = false;
     bool alt = false;
