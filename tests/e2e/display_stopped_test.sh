@@ -4,7 +4,8 @@
 # network; here Xvfb stopped with SIGSTOP) just after Alt+Enter under a
 # window manager: the program waits in Xlib for the server, which never
 # sees a signal. SIGTERM and SIGINT still end the run within 2 s, through
-# the normal end (status 0, nothing on standard error), without the display.
+# the normal end (status 0, nothing on standard error), without the display;
+# so does SIGTERM while the program waits to reach a stopped server at start.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/screen.sh"
 start_x
@@ -33,4 +34,14 @@ for signal in TERM INT; do
     kill "$wm_pid" 2>/dev/null || true
     wait "$wm_pid" 2>/dev/null || true
 done
+# The server stopped before the program starts: it waits in reaching the
+# display, before any window; a signal still ends it within 2 s, status 0.
+kill -STOP "$E2E_XVFB_PID"
+start_app
+sleep 0.5
+kill -TERM "$E2E_APP_PID"
+wait_exit 2
+kill -CONT "$E2E_XVFB_PID"
+expect_status 0
+expect_quiet
 echo "PASS display_stopped"

@@ -2,6 +2,7 @@
 #include "platform/desktop/sdl_platform.h"
 
 #include <SDL2/SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -52,6 +53,9 @@ constexpr int quietDescriptors = 1;
 // Bits per pixel of a display that can show the 64 EGA colours apart.
 constexpr int minimumDisplayDepth = 15;
 
+// Runs on the signals' stall watch (signals.h).
+void endBeforeMeeting() { _exit(0); }
+
 // The settings' messages, in UTF-8 already; also kept for a user without
 // a terminal (warnings_log.h).
 void writeProblems(std::string& problems) {
@@ -94,6 +98,7 @@ struct SdlPlatform::Impl {
     std::unique_ptr<X11Present> x11;
     long eventMask = 0;  // the window's own events on X11 (x11_window.h)
     X11KeyPress x11Press;  // the Alt of the X key press SDL reports next
+    bool openedOnce = false;
     int shownWidth = 0;
     int shownHeight = 0;
     // Waiting on the display connection: events are read from it only when
@@ -417,6 +422,19 @@ SdlPlatform::~SdlPlatform() {
 bool SdlPlatform::openGraphics(std::string& whyNot) {
     Impl& p = *impl_;
     if (p.window != nullptr) return true;
+    // Reaching the display and making the window wait for the server too
+    // (SDL waits until the window is mapped), before there is a connection
+    // to cut. The first window opens before anything is metered: a quit
+    // signal held up there ends the program at once, as its normal end.
+    // A window that does not open leaves nothing to end that way.
+    struct StallEnd {
+        bool opened = false;
+        ~StallEnd() {
+            if (!opened) whenQuitStalls(nullptr);
+        }
+    } stallEnd;
+    if (!p.openedOnce) whenQuitStalls(endBeforeMeeting);
+    p.openedOnce = true;
     // Short of descriptors the display cannot be reached, and the libraries
     // would tell of it in words of their own: the cause is named instead.
     if (const auto shortage = descriptorShortage(quietDescriptors + displayDescriptors)) {
@@ -509,6 +527,7 @@ bool SdlPlatform::openGraphics(std::string& whyNot) {
     p.readPending = true;
     p.activity = WaitActivity{};
     restartTrace(p.trace);
+    stallEnd.opened = true;
     return true;
 }
 
