@@ -63,6 +63,7 @@ start_x 1024x768 8
 start_app
 wait_exit 10
 expect_status 5
-lines_are "$E2E_DIR/stderr" "taxameter: the display cannot show the meter's 16 colours: it has [A-Za-z0-9 ()]+, at least 15 bits of true colour are needed" \
+# SDL knows no pixel format for a PseudoColor screen, nor does the X11 present serve one.
+lines_are "$E2E_DIR/stderr" "taxameter: the display cannot show the meter's 16 colours: its X visual is not true colour of 16 or 32 bits per pixel, and SDL knows no pixel format for it" \
     "Error 5 at pgm-ctr: [0-9]+" || fail "expected the depth line and error 5, got: $(cat "$E2E_DIR/stderr")"
 echo "PASS odd_limits"
