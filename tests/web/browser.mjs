@@ -8,6 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
+import { launchWebKit } from './webkit.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, '../..');
@@ -42,8 +43,38 @@ export function browserArgs() {
 export const keepThrottling = ['--disable-background-timer-throttling',
   '--disable-backgrounding-occluded-windows', '--disable-renderer-backgrounding'];
 
+// The engine the tests drive: TAXAMETER_PAGE_BROWSER=chromium (the
+// default), firefox or webkit.
+export const engine = process.env.TAXAMETER_PAGE_BROWSER || 'chromium';
+if (!['chromium', 'firefox', 'webkit'].includes(engine)) {
+  throw new Error(`TAXAMETER_PAGE_BROWSER=${engine}: chromium, firefox or webkit`);
+}
+
+// What an engine cannot do, as the reason its tests skip it (false where
+// it can): `test(name, { skip: lacks.touch }, ...)`.
+export const lacks = {
+  touch: engine === 'webkit' && 'WebKitWebDriver emulates no touch screen, and MiniBrowser goes no narrower than 447 CSS px',
+  devtools: engine !== 'chromium' && `${engine} has no DevTools protocol (the manifest and installability are read there)`,
+  background: engine === 'webkit' && 'a second MiniBrowser window leaves the first one visible',
+  keyboardLock: engine !== 'chromium' && `${engine} has no Keyboard Lock`,
+  sameSmoothing: { chromium: false,
+    firefox: 'firefox smooths a piece of the picture drawn again a few pixels otherwise than the whole picture',
+    webkit: 'webkit smooths a canvas drawn into a canvas with another filter than a canvas it shows' }[engine],
+};
+
 // `headless: false` opens a real window on $DISPLAY (bench/measure_page.sh).
+// The arguments are chromium's; the other engines take none.
 export async function launch(extraArgs = [], { headless = true } = {}) {
+  if (engine === 'webkit') return launchWebKit();
+  if (engine === 'firefox') {
+    return puppeteer.launch({
+      browser: 'firefox',
+      protocol: 'webDriverBiDi',
+      executablePath: process.env.TAXAMETER_FIREFOX || '/usr/bin/firefox-esr',
+      headless,
+      env: { ...process.env, TZ: 'UTC' },
+    });
+  }
   return puppeteer.launch({
     executablePath: chromiumPath(),
     headless,

@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { launch, Meter, sleep } from './browser.mjs';
+import { lacks, launch, Meter, sleep } from './browser.mjs';
 import { serve } from './served.mjs';
 
 let browser;
@@ -46,7 +46,7 @@ const spoken = (meter) => meter.text('spoken');
 const untilSpoken = (meter, pattern) => meter.page.waitForFunction(
   (source) => new RegExp(source).test(document.getElementById('spoken').textContent), { timeout: 10000 }, pattern.source);
 
-test('a whole meeting by taps on a phone, spoken, kept awake, its report named by date and time', async () => {
+test('a whole meeting by taps on a phone, spoken, kept awake, its report named by date and time', { skip: lacks.touch }, async () => {
   const meter = await Meter.open(browser, {
     clock: { at: '08:59:00', speed: 1 },
     viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
@@ -127,7 +127,7 @@ test('a whole meeting by taps on a phone, spoken, kept awake, its report named b
   assert.deepEqual(meter.errors, []);
 });
 
-test('served, the site installs as an app and reloads without the network', async () => {
+test('served, the site installs as an app and reloads without the network', { skip: lacks.devtools }, async () => {
   const { server, url } = await serve();
   let meter;
   try {

@@ -7,7 +7,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { launch, Meter, sleep } from './browser.mjs';
+import { lacks, launch, Meter, sleep } from './browser.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -56,7 +56,7 @@ test('the results screen equals the golden picture', async () => {
 const differing = (one, two) => execFileSync('sh', ['-c', 'compare -metric AE "$0" "$1" null: 2>&1 || true', one, two])
   .toString().trim();
 
-test('the picture fills the viewport: whole multiples as sharp blocks, other sizes from the nearest one', async () => {
+test('the picture fills the viewport: whole multiples as sharp blocks, other sizes from the nearest one', async (t) => {
   // The keys the page asks to keep in full screen, written down.
   const noteLocks = () => {
     window.lockedKeys = [];
@@ -66,7 +66,8 @@ test('the picture fills the viewport: whole multiples as sharp blocks, other siz
       return lock.call(this, keys);
     };
   };
-  const meter = await Meter.open(browser, { viewport: { width: 1280, height: 1100 }, prepare: noteLocks });
+  const meter = await Meter.open(browser, { viewport: { width: 1280, height: 1100 },
+    prepare: lacks.keyboardLock ? null : noteLocks });
   await meter.expectRow(7, 8, 'Stundensatz [z.B.: 69.50] ');
   await sleep(200);
   const shown = path.join(meter.dir, 'shown.png');
@@ -96,7 +97,8 @@ test('the picture fills the viewport: whole multiples as sharp blocks, other siz
   assert.deepEqual(size.pixels, [size.width, size.height]);
   // It shows what the browser shows of the canvas in 2 x 2 blocks smoothed
   // to the same size.
-  assert.equal(await meter.viewDiffers(), '0', 'the view is not the picture at scale 2 smoothed');
+  if (lacks.sameSmoothing) t.diagnostic(`not checked: ${lacks.sameSmoothing}`);
+  else assert.equal(await meter.viewDiffers(), '0', 'the view is not the picture at scale 2 smoothed');
   await meter.keys('Backspace');
   // Alt+Enter toggles full screen, and is no key for the meter; in full
   // screen the page keeps Escape for the meter.
@@ -106,7 +108,8 @@ test('the picture fills the viewport: whole multiples as sharp blocks, other siz
     await meter.keys('Enter');
     await meter.page.keyboard.up('Alt');
     await meter.page.waitForFunction((want) => (document.fullscreenElement !== null) === want, {}, expected);
-    if (expected) await meter.page.waitForFunction(() => window.lockedKeys.join() === 'Escape');
+    if (expected && lacks.keyboardLock) t.diagnostic(`not checked: ${lacks.keyboardLock}`);
+    else if (expected) await meter.page.waitForFunction(() => window.lockedKeys.join() === 'Escape');
   }
   assert.equal(await fullScreen(), false);
   await meter.expectRow(7, 8, 'Stundensatz [z.B.: 69.50] ');
