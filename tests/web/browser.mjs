@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The page in Debian's chromium, headless, through puppeteer-core: the
-// browser the machine has (never a download), a clock the test sets, the
-// canvas read exactly, and the screen read by the desktop tests' reader.
+// The page in Debian's chromium or Firefox ESR, headless, through
+// puppeteer-core, or in WebKitGTK's MiniBrowser (webkit.mjs): the browser
+// the machine has (never a download), a clock the test sets, the canvas
+// read exactly, and the screen read by the desktop tests' reader.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -266,6 +267,31 @@ export class Meter {
       document.getElementById('view').hidden = false;
     });
     return execFileSync('sh', ['-c', 'compare -metric AE "$0" "$1" null: 2>&1 || true', held, scaled]).toString().trim();
+  }
+
+  // Whether the window shows the canvas's picture in the view's left fifth
+  // (beside the buttons of the end), as the engine's screenshot of the page
+  // has it: both shrunk to blocks of 8 pixels, which the engines' different
+  // smoothing filters leave within 8 % of each other, and dimmed as the
+  // view's filter dims it. '0' when it does; the number of blocks that
+  // differ otherwise.
+  async viewShown() {
+    const { clip, dim } = await this.page.evaluate(() => {
+      const view = document.getElementById('view');
+      const box = view.getBoundingClientRect();
+      const brightness = /brightness\(([\d.]+)\)/.exec(getComputedStyle(view).filter);
+      return { clip: { x: box.x, y: box.y, width: box.width, height: box.height }, dim: brightness ? Number(brightness[1]) : 1 };
+    });
+    const shown = path.join(this.dir, 'shown.png');
+    const picture = path.join(this.dir, 'picture.png');
+    await this.page.screenshot({ path: shown, clip });
+    const size = `${Math.round(clip.width)}x${Math.round(clip.height)}!`;
+    const strip = ['-crop', `${Math.floor(clip.width / 5)}x${Math.round(clip.height)}+0+0`, '+repage', '-scale', '12.5%'];
+    execFileSync('convert', [shown, '-resize', size, ...strip, path.join(this.dir, 'shown-strip.png')]);
+    execFileSync('convert', [await this.shot('picture'), '-resize', size, '-evaluate', 'multiply', String(dim), ...strip,
+      picture]);
+    return execFileSync('sh', ['-c', 'compare -metric AE -fuzz 8% "$0" "$1" null: 2>&1 || true',
+      path.join(this.dir, 'shown-strip.png'), picture]).toString().trim();
   }
 
   // Reads until `test` accepts the reading (at most `seconds`); throws with

@@ -235,7 +235,14 @@ class Page {
     return this.browser.select(this.handle);
   }
 
+  // The session's last window would end it: it stays, empty, for the
+  // next page.
   async close() {
+    if ((await this.send('GET', '/window/handles')).length === 1) {
+      await this.send('POST', '/url', { url: 'about:blank' });
+      this.browser.unused = this.handle;
+      return;
+    }
     await this.send('DELETE', '/window');
     this.browser.current = null;
   }
@@ -243,7 +250,8 @@ class Page {
 
 class Browser {
   constructor(xvfb, driver, session) {
-    this.xvfb = xvfb;
+    this.xvfb = xvfb.server;
+    this.display = xvfb.display;
     this.driver = driver;
     this.session = session;
     this.current = null;
@@ -278,7 +286,8 @@ class Browser {
 }
 
 export async function launchWebKit() {
-  const { server: xvfb, display } = await startXvfb();
+  const xvfb = await startXvfb();
+  const { display } = xvfb;
   const port = await freePort();
   const env = { ...process.env, DISPLAY: display, TZ: 'UTC' };
   delete env.WAYLAND_DISPLAY;
@@ -307,7 +316,7 @@ export async function launchWebKit() {
     return browser;
   } catch (error) {
     driver.kill();
-    xvfb.kill();
+    xvfb.server.kill();
     throw error;
   }
 }

@@ -119,7 +119,16 @@ var taxameterView = (function () {
     },
     // From the end of the run on the view keeps the last picture, with
     // what was presented of it and not yet copied.
-    freeze: () => { copyPending(); frozen = true; },
+    // WebKitGTK shows the view black when it was drawn in the same update
+    // in which the end dims it: once that update is on screen, one pixel
+    // put back as it is makes it show what it holds.
+    freeze: () => {
+      copyPending();
+      frozen = true;
+      requestAnimationFrame(() => requestAnimationFrame(() => {
+        context.putImageData(context.getImageData(0, 0, 1, 1), 0, 0);
+      }));
+    },
     width: () => view.getBoundingClientRect().width,
   };
 })();
