@@ -58,9 +58,7 @@ export const lacks = {
   devtools: engine !== 'chromium' && `${engine} has no DevTools protocol (the manifest and installability are read there)`,
   background: engine === 'webkit' && 'a second MiniBrowser window leaves the first one visible',
   keyboardLock: engine !== 'chromium' && `${engine} has no Keyboard Lock`,
-  sameSmoothing: { chromium: false,
-    firefox: 'firefox smooths a piece of the picture drawn again a few pixels otherwise than the whole picture',
-    webkit: 'webkit smooths a canvas drawn into a canvas with another filter than a canvas it shows' }[engine],
+  sameSmoothing: engine === 'webkit' && 'webkit smooths a canvas drawn into a canvas with another filter than a canvas it shows',
 };
 
 // `headless: false` opens a real window on $DISPLAY (bench/measure_page.sh).

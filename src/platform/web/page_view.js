@@ -41,15 +41,16 @@ var taxameterView = (function () {
       return;
     }
     // The view's pixels the rectangle touches, and the blocks they are
-    // filtered from: a margin for the filter's reach, from an even pixel
-    // and an even number of them, so that the half-size copy of the piece
-    // is the same as that of the whole picture there.
+    // filtered from: a margin for the filter's reach (firefox's reaches
+    // further than 8 blocks), from an even pixel and an even number of
+    // them, so that the half-size copy of the piece is the same as that of
+    // the whole picture there.
     const scale = shown / (width * factor);
     const x0 = clamp(Math.floor(left * factor * scale) - 1, view.width);
     const y0 = clamp(Math.floor(top * factor * scale) - 1, view.height);
     const x1 = clamp(Math.ceil((left + rectWidth) * factor * scale) + 1, view.width);
     const y1 = clamp(Math.ceil((top + rectHeight) * factor * scale) + 1, view.height);
-    const margin = 8;
+    const margin = 16;
     const bx0 = clamp(even(Math.floor(x0 / scale) - margin), width * factor);
     const by0 = clamp(even(Math.floor(y0 / scale) - margin), height * factor);
     const pieceWidth = clamp(even(Math.ceil(x1 / scale) + margin - bx0 + 1), width * factor - bx0);
