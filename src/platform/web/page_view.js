@@ -119,10 +119,10 @@ var taxameterView = (function () {
       if (pending.push([left, top, rectWidth, rectHeight]) === 1) queueMicrotask(copyPending);
     },
     // From the end of the run on the view keeps the last picture, with
-    // what was presented of it and not yet copied.
-    // WebKitGTK shows the view black when it was drawn in the same update
-    // in which the end dims it: once that update is on screen, one pixel
-    // put back as it is makes it show what it holds.
+    // what was presented of it and not yet copied. WebKitGTK may show the
+    // view black when it was drawn in the same update in which the end
+    // dims it: once that update is on screen, one pixel put back as it is
+    // makes it show what it holds.
     freeze: () => {
       copyPending();
       frozen = true;
