@@ -11,10 +11,12 @@ let browser;
 before(async () => { browser = await launch(); });
 after(async () => { await browser?.close(); });
 
-// Clicks the key of the screen named as soon as it is there.
+// Clicks the key of the screen named as soon as it takes clicks: a
+// moment after its screen was shown.
 async function clickKey(meter, screen, key) {
   const selector = `#keypad[data-screen="${screen}"] button[aria-label="${key}"]`;
-  await meter.page.waitForFunction((which) => document.querySelector(which) !== null, { polling: 10 }, selector);
+  await meter.page.waitForFunction((which) => document.querySelector(which) !== null && taxameterScreens.settled(),
+    { polling: 10 }, selector);
   await meter.page.click(selector);
 }
 
