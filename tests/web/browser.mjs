@@ -58,6 +58,9 @@ export const lacks = {
   devtools: engine !== 'chromium' && `${engine} has no DevTools protocol (the manifest and installability are read there)`,
   background: engine === 'webkit' && 'a second MiniBrowser window leaves the first one visible',
   keyboardLock: engine !== 'chromium' && `${engine} has no Keyboard Lock`,
+  offline: engine === 'webkit' && 'WebDriver has no offline mode',
+  narrow: engine === 'webkit' && 'MiniBrowser goes no narrower than 447 CSS px',
+  deviceScale: engine === 'webkit' && 'WebKitWebDriver emulates no device pixel ratio',
   sameSmoothing: engine === 'webkit' && 'webkit smooths a canvas drawn into a canvas with another filter than a canvas it shows',
 };
 

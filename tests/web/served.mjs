@@ -23,6 +23,29 @@ export function serve() {
   });
 }
 
+// A server in front of `url`'s that passes every request on and writes
+// down each answer's status and path: what the browser asked for, its own
+// requests (an icon) included, as every engine asks it. Resolves to
+// { url (the same path), answers, close }.
+export function recorded(url) {
+  const target = new URL(url);
+  const answers = [];
+  const server = http.createServer((request, response) => {
+    const forward = http.request({ host: target.hostname, port: target.port, path: request.url,
+      method: request.method, headers: request.headers }, (answer) => {
+      answers.push({ status: answer.statusCode, path: request.url });
+      response.writeHead(answer.statusCode, answer.headers);
+      answer.pipe(response);
+    });
+    forward.on('error', () => response.destroy());
+    request.pipe(forward);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => {
+    resolve({ url: `http://127.0.0.1:${server.address().port}${target.pathname}`, answers,
+      close: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }) });
+  }));
+}
+
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.svg': 'image/svg+xml' };
 

@@ -117,6 +117,7 @@ class Page {
   }
 
   on(event, listener) {
+    if (!this.listeners[event]) throw new Error(`webkit.mjs: no '${event}' event`);
     this.listeners[event].push(listener);
   }
 
@@ -177,6 +178,27 @@ class Page {
   async click(selector) {
     const element = await this.send('POST', '/element', { using: 'css selector', value: selector });
     await this.send('POST', `/element/${Object.values(element)[0]}/click`, {});
+  }
+
+  // A touch of one finger at (x, y) in CSS pixels, as WebDriver's pointer
+  // actions of type touch: MiniBrowser takes it as a click of the mouse
+  // there (no touch events).
+  tapAt(x, y) {
+    return this.perform([{ type: 'pointer', id: 'finger', parameters: { pointerType: 'touch' }, actions: [
+      { type: 'pointerMove', x: Math.round(x), y: Math.round(y) }, { type: 'pointerDown', button: 0 },
+      { type: 'pointerUp', button: 0 }] }]);
+  }
+
+  get touchscreen() {
+    return { tap: (x, y) => this.tapAt(x, y) };
+  }
+
+  async tap(selector) {
+    const { x, y } = await this.$eval(selector, (element) => {
+      const box = element.getBoundingClientRect();
+      return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+    });
+    await this.tapAt(x, y);
   }
 
   $$eval(selector, fn) {
@@ -273,6 +295,12 @@ class Browser {
     const page = new Page(this, handle);
     await page.setViewport({ width: 1024, height: 768 });
     return page;
+  }
+
+  // A context of its own, with nothing kept from this one: a MiniBrowser
+  // of its own.
+  createBrowserContext() {
+    return launchWebKit();
   }
 
   async close() {
