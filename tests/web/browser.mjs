@@ -54,7 +54,7 @@ if (!['chromium', 'firefox', 'webkit'].includes(engine)) {
 // What an engine cannot do, as the reason its tests skip it (false where
 // it can): `test(name, { skip: lacks.touch }, ...)`.
 export const lacks = {
-  touch: engine === 'webkit' && 'WebKitWebDriver emulates no touch screen, and MiniBrowser goes no narrower than 447 CSS px',
+  touch: engine === 'webkit' && 'WebKitWebDriver emulates no touch screen: MiniBrowser takes a touch as a click',
   devtools: engine !== 'chromium' && `${engine} has no DevTools protocol (the manifest and installability are read there)`,
   background: engine === 'webkit' && 'a second MiniBrowser window leaves the first one visible',
   keyboardLock: engine !== 'chromium' && `${engine} has no Keyboard Lock`,
@@ -63,6 +63,15 @@ export const lacks = {
   deviceScale: engine === 'webkit' && 'WebKitWebDriver emulates no device pixel ratio',
   sameSmoothing: engine === 'webkit' && 'webkit smooths a canvas drawn into a canvas with another filter than a canvas it shows',
 };
+
+// A phone upright; `phoneIn(t)` gives it on its side where the engine
+// goes no narrower, and says so.
+export const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+export function phoneIn(t) {
+  if (!lacks.narrow) return phone;
+  t.diagnostic(`a phone on its side: ${lacks.narrow}`);
+  return { ...phone, width: 844, height: 390 };
+}
 
 // `headless: false` opens a real window on $DISPLAY (bench/measure_page.sh).
 // The arguments are chromium's; the other engines take none.
@@ -200,6 +209,17 @@ export class Meter {
     this.errors = [];
     this.requests = [];
     this.dir = fs.mkdtempSync(path.join(os.tmpdir(), 'taxameter-web-'));
+  }
+
+  // The on-screen keys as a finger gets them: at once on a touch screen,
+  // or on its first touch; by "Tasten" where a touch comes as a click.
+  async showTouchKeys(t) {
+    if (lacks.touch) {
+      t.diagnostic(`the keys shown by "Tasten": ${lacks.touch}`);
+      await this.page.click('#keys');
+    } else if (!await this.page.evaluate(() => document.body.classList.contains('touch'))) {
+      await this.page.tap('#view');
+    }
   }
 
   async setClock(at, speed) {

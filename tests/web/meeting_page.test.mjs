@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { lacks, launch, Meter, sleep } from './browser.mjs';
+import { lacks, launch, Meter, phoneIn, sleep } from './browser.mjs';
 import { serve } from './served.mjs';
 
 let browser;
@@ -46,15 +46,14 @@ const spoken = (meter) => meter.text('spoken');
 const untilSpoken = (meter, pattern) => meter.page.waitForFunction(
   (source) => new RegExp(source).test(document.getElementById('spoken').textContent), { timeout: 10000 }, pattern.source);
 
-test('a whole meeting by taps on a phone, spoken, kept awake, its report named by date and time', { skip: lacks.touch }, async () => {
+test('a whole meeting by taps on a phone, spoken, kept awake, its report named by date and time', async (t) => {
   const meter = await Meter.open(browser, {
     clock: { at: '08:59:00', speed: 1 },
-    viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+    viewport: phoneIn(t),
     prepare: standInWakeLock,
   });
   await meter.expectRow(7, 8, 'Stundensatz [z.B.: 69.50] ');
-  // A touch screen gets the keys at once, or on its first touch.
-  if (!await meter.page.evaluate(() => document.body.classList.contains('touch'))) await meter.page.tap('#view');
+  await meter.showTouchKeys(t);
   const width = await meter.page.evaluate(() => document.getElementById('view').getBoundingClientRect().width);
   assert.ok(width >= 350, `the picture is ${width} CSS pixels wide`);
   assert.equal(await meter.page.$eval('#view', (view) => view.getAttribute('aria-label')),
@@ -120,7 +119,8 @@ test('a whole meeting by taps on a phone, spoken, kept awake, its report named b
     download: 'sitzungsbericht-2026-12-22-0900.txt', keys: 0 });
   await meter.page.screenshot({ path: path.join(meter.dir, 'phone-end.png') });
   assert.equal(await meter.read('text', 26, 46, 22), total);
-  assert.equal(await meter.viewDiffers(), '0', 'the view does not show the last picture');
+  if (lacks.deviceScale) t.diagnostic(`the view's picture not checked: ${lacks.deviceScale}`);
+  else assert.equal(await meter.viewDiffers(), '0', 'the view does not show the last picture');
 
   await Promise.all([meter.page.waitForNavigation(), meter.page.tap('#again')]);
   await meter.expectRow(7, 8, 'Stundensatz [z.B.: 69.50] ');

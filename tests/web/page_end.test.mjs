@@ -6,13 +6,12 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { launch, Meter, sleep } from './browser.mjs';
+import { lacks, launch, Meter, phone, phoneIn, sleep } from './browser.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
 after(async () => { await browser?.close(); });
 
-const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const viewports = [
   ['phone upright', phone],
   ['phone on its side', { ...phone, width: 844, height: 390 }],
@@ -37,8 +36,12 @@ async function keypadScreen(meter, screen) {
 }
 
 test('at every size: the large amount, the end beside the picture, the report after "Nein" and after a reload',
-  async () => {
+  async (t) => {
     for (const [name, viewport] of viewports) {
+      if (viewport.width < 447 && lacks.narrow) {
+        t.diagnostic(`${name} not checked: ${lacks.narrow}`);
+        continue;
+      }
       const meter = await Meter.open(browser, { clock: { at: '08:59:00', speed: 1 }, viewport });
       await meter.page.evaluate(() => localStorage.clear());
       await meter.beginMeeting('69.50', '1', '09:00:00');
@@ -92,7 +95,9 @@ test('at every size: the large amount, the end beside the picture, the report af
       }
       // (Where the view holds the picture at twice its size or more: the
       // browser smooths a picture at its own size otherwise than the view.)
-      if (viewport.deviceScaleFactor) {
+      if (viewport.deviceScaleFactor && lacks.deviceScale) {
+        t.diagnostic(`${name}: the view's picture not checked: ${lacks.deviceScale}`);
+      } else if (viewport.deviceScaleFactor) {
         assert.equal(await meter.viewDiffers(), '0', `${name}: the view does not show the last picture`);
       }
       await meter.page.screenshot({ path: path.join(meter.dir, `end-${viewport.width}x${viewport.height}.png`) });
@@ -134,9 +139,9 @@ test('a storage that is full or blocked costs only the offer after a reload', as
   assert.deepEqual(meter.errors, []);
 });
 
-test('three hurried taps on "Ende" leave the results and the printer question', async () => {
-  const meter = await Meter.open(browser, { clock: { at: '08:59:00', speed: 1 }, viewport: phone });
-  if (!await meter.page.evaluate(() => document.body.classList.contains('touch'))) await meter.page.tap('#view');
+test('three hurried taps on "Ende" leave the results and the printer question', async (t) => {
+  const meter = await Meter.open(browser, { clock: { at: '08:59:00', speed: 1 }, viewport: phoneIn(t) });
+  await meter.showTouchKeys(t);
   // The page's own buttons are finger-sized on a touch screen.
   for (const selector of ['#big', '#keys', '#fullscreen']) {
     const button = await box(meter, selector);

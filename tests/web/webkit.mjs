@@ -129,7 +129,8 @@ class Page {
   async goto(url) {
     if (url.startsWith('file://')) {
       const html = fs.readFileSync(fileURLToPath(url), 'utf8');
-      const early = `<script>${this.early.join('\n')}</script>`;
+      // Each in a script of its own, as each is its own program.
+      const early = this.early.map((script) => `<script>${script}</script>`).join('');
       const at = html.search(/<head[^>]*>/i);
       const end = at < 0 ? 0 : html.indexOf('>', at) + 1;
       const copy = path.join(this.dir, path.basename(fileURLToPath(url)));
@@ -151,12 +152,15 @@ class Page {
       const collected = window.taxameterCollected || { errors: [] };
       const report = (answer) => { answer.errors = collected.errors.splice(0);
         answer.requests = performance.getEntriesByType('resource').map((entry) => entry.name);
+        answer.document = performance.timeOrigin;
         done(answer); };
       Promise.resolve().then(() => (${fn}).apply(null, ${JSON.stringify(args)}))
         .then((value) => report({ value, undefined: value === undefined }),
           (error) => report({ thrown: String(error && error.stack || error) }));`;
     const answer = await this.send('POST', '/execute/async', { script, args: [] });
     for (const message of answer.errors) for (const listener of this.listeners.pageerror) listener({ message });
+    if (answer.document !== this.document) this.requestsSeen = 0;
+    this.document = answer.document;
     const requests = answer.requests.slice(this.requestsSeen || 0);
     this.requestsSeen = answer.requests.length;
     for (const url of requests) for (const listener of this.listeners.request) listener({ url: () => url });
@@ -171,6 +175,19 @@ class Page {
       if (value) return value;
       if (timeout && Date.now() > deadline) throw new Error(`waiting for ${fn} timed out after ${timeout} ms`);
       await sleep(polling);
+    }
+  }
+
+  // Resolves once another document than the one the last script ran in
+  // is loaded.
+  async waitForNavigation({ timeout = 30000 } = {}) {
+    const before = this.document;
+    const deadline = Date.now() + timeout;
+    for (;;) {
+      const loaded = await this.evaluate(() => document.readyState === 'complete').catch(() => false);
+      if (loaded && this.document !== before) return;
+      if (Date.now() > deadline) throw new Error(`no navigation within ${timeout} ms`);
+      await sleep(50);
     }
   }
 
