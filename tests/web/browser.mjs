@@ -56,7 +56,6 @@ if (!['chromium', 'firefox', 'webkit'].includes(engine)) {
 export const lacks = {
   touch: engine === 'webkit' && 'WebKitWebDriver emulates no touch screen: MiniBrowser takes a touch as a click',
   devtools: engine !== 'chromium' && `${engine} has no DevTools protocol (the manifest and installability are read there)`,
-  background: engine === 'webkit' && 'a second MiniBrowser window leaves the first one visible',
   keyboardLock: engine !== 'chromium' && `${engine} has no Keyboard Lock`,
   offline: engine === 'webkit' && 'WebDriver has no offline mode',
   narrow: engine === 'webkit' && 'MiniBrowser goes no narrower than 447 CSS px',

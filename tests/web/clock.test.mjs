@@ -3,7 +3,7 @@
 // report, and a page in the background that loses no second.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { centsAfter, lacks, launch, Meter, secondsOf, sleep } from './browser.mjs';
+import { centsAfter, launch, Meter, secondsOf, sleep } from './browser.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -73,7 +73,7 @@ test('the digits are those of the 80-bit precision: 7200.45 DM for 5 persons', a
 // most once a second (after five minutes, once a minute); the page's
 // worker beat is not throttled. With the clock five times as fast, a second
 // lasts 200 ms: a page that slept on its own timers would lose most.
-test('a page in the background counts every second', { skip: lacks.background }, async () => {
+test('a page in the background counts every second', async () => {
   const meter = await Meter.open(browser, { clock: { at: '08:59:00', speed: 1 } });
   await meter.beginMeeting('69.50', '1', '09:00:00');
   await meter.shiftClock('09:00:03', 5);

@@ -253,6 +253,7 @@ class Page {
   // The viewport in CSS pixels: the window is larger by its frame. The
   // window goes no narrower than MiniBrowser allows.
   async setViewport({ width, height }) {
+    this.viewport = { width, height };
     if (!this.chrome) {
       const [outerWidth, outerHeight, innerWidth, innerHeight] = await this.evaluate(
         () => [outerWidth, outerHeight, innerWidth, innerHeight]);
@@ -270,13 +271,25 @@ class Page {
     return this.send('GET', '/title');
   }
 
-  bringToFront() {
-    return this.browser.select(this.handle);
+  // The others of the session's windows are minimized, as a page goes to
+  // the background in a browser of one window; this one is shown again.
+  async bringToFront() {
+    for (const other of this.browser.pages) {
+      if (other === this || other.minimized) continue;
+      await other.send('POST', '/window/minimize', {});
+      other.minimized = true;
+    }
+    if (this.minimized) {
+      this.minimized = false;
+      await this.setViewport(this.viewport);
+    }
+    await this.browser.select(this.handle);
   }
 
   // The session's last window would end it: it stays, empty, for the
   // next page.
   async close() {
+    this.browser.pages.delete(this);
     if ((await this.send('GET', '/window/handles')).length === 1) {
       await this.send('POST', '/url', { url: 'about:blank' });
       this.browser.unused = this.handle;
@@ -295,6 +308,7 @@ class Browser {
     this.session = session;
     this.current = null;
     this.unused = null;
+    this.pages = new Set();
   }
 
   async select(handle) {
@@ -310,6 +324,7 @@ class Browser {
     this.unused = null;
     if (!handle) ({ handle } = await this.session.send('POST', '/window/new', { type: 'window' }));
     const page = new Page(this, handle);
+    this.pages.add(page);
     await page.setViewport({ width: 1024, height: 768 });
     return page;
   }
