@@ -52,7 +52,8 @@ if (!['chromium', 'firefox', 'webkit'].includes(engine)) {
 }
 
 // What an engine cannot do, as the reason its tests skip it (false where
-// it can): `test(name, { skip: lacks.touch }, ...)`.
+// it can): `test(name, { skip: lacks.devtools }, ...)`, or said by
+// `t.diagnostic` where the rest of a test runs all the same.
 export const lacks = {
   touch: engine === 'webkit' && 'WebKitWebDriver emulates no touch screen: MiniBrowser takes a touch as a click',
   devtools: engine !== 'chromium' && `${engine} has no DevTools protocol (the manifest and installability are read there)`,

@@ -94,6 +94,8 @@ class Keyboard {
   }
 }
 
+let servedNoted = false;
+
 class Page {
   constructor(browser, handle) {
     this.browser = browser;
@@ -136,6 +138,9 @@ class Page {
       const copy = path.join(this.dir, path.basename(fileURLToPath(url)));
       fs.writeFileSync(copy, html.slice(0, end) + early + html.slice(end));
       url = pathToFileURL(copy).href;
+    } else if (!servedNoted) {
+      servedNoted = true;
+      console.log(`not checked in webkit: what a served page throws (no script of the tests runs before its own): ${url}`);
     }
     for (const listener of this.listeners.request) listener({ url: () => url });
     await this.send('POST', '/url', { url });
