@@ -53,8 +53,5 @@ export default [
         Keyboard: 'readonly', canvas: 'readonly', terminal: 'readonly',
       },
     },
-    // Warned, not failed, while two unused imports (sleep, fs) wait for the
-    // rework of these tests for more browsers.
-    rules: { 'no-unused-vars': 'warn' },
   },
 ];

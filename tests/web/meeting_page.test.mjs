@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { lacks, launch, Meter, phoneIn, sleep } from './browser.mjs';
+import { lacks, launch, Meter, phoneIn } from './browser.mjs';
 import { serve } from './served.mjs';
 
 let browser;

@@ -4,7 +4,6 @@
 // sharply; and it asks nothing of any network.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { lacks, launch, Meter, sleep } from './browser.mjs';
