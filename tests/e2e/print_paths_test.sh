@@ -51,6 +51,19 @@ expect_printer_error 57 "printer $missing: No such file or directory"
 # Named at start already, so that it can be mended before the meeting.
 [[ $(head -1 "$E2E_DIR/stderr") == "taxameter: TAXAMETER_PRINTER=$missing: does not exist; the report cannot be printed there" ]] ||
     fail "the missing device was not named at start: $(cat "$E2E_DIR/stderr")"
+if ! e2e_wine; then
+    # A name longer than the file system takes is named as that, not as missing.
+    long=$E2E_DIR/$(printf 'n%.0s' $(seq 300))
+    for form in "file:$long" "$long"; do
+        start_app TAXAMETER_PRINTER="$form"
+        find_window
+        kill -TERM "$E2E_APP_PID"
+        wait_exit 5
+        expect_status 0
+        [[ $(cat "$E2E_DIR/stderr") == "taxameter: TAXAMETER_PRINTER=$(echo "$form" | cut -c 1-80)…: its name is too long for the system; the report cannot be printed there" ]] ||
+            fail "the long name $form was not named at start: $(cat "$E2E_DIR/stderr")"
+    done
+fi
 
 fifo=$E2E_DIR/fifo
 mkfifo "$fifo"

@@ -68,13 +68,17 @@ std::string printerSettingProblem(const PrinterSetting& setting, std::chrono::mi
             if (::stat(setting.target.c_str(), &info) == 0) {
                 return S_ISDIR(info.st_mode) ? translated("is a folder, not a file") : std::string{};
             }
+            if (errno == ENAMETOOLONG) return translated("its name is too long for the system");
             const auto slash = setting.target.rfind('/');
             const std::string folder = slash == std::string::npos ? "." : setting.target.substr(0, std::max<std::size_t>(slash, 1));
             if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return filled(translated("its folder %s does not exist"), {echoed(folder)});
             return {};
         }
         case PrinterSetting::Kind::device:
-            if (::stat(setting.target.c_str(), &info) != 0) return translated("does not exist");
+            if (::stat(setting.target.c_str(), &info) != 0) {
+                if (errno == ENAMETOOLONG) return translated("its name is too long for the system");
+                return translated("does not exist");
+            }
             if (S_ISDIR(info.st_mode)) return translated("is a folder, not a printer");
             return {};
     }
