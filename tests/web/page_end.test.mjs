@@ -198,10 +198,13 @@ test('a page that was stopped says so afterwards, until the end', async () => {
     .exec(note) || [];
   assert.ok(gap >= 25 && uncounted === (gap % 10 ? `${gap - 1} s davon` : 'diese Sekunden'), note);
   assert.equal(await meter.text('spoken'), note);
-  // The meter kept its rule: one second counted for the gap.
+  // The meter kept its rule: one second counted for the gap. Counted whole,
+  // the gap's 25 s or more would add 48 Pfennig or more at 69.50 DM an hour;
+  // the bound leaves room for the seconds the clock runs on, ten times as
+  // fast, while the note is read on a busy machine.
   const after = await meter.read('amount');
   const cents = (amount) => Number(amount.replace(',', ''));
-  assert.ok(cents(after) - cents(before) <= 6, `${before} then ${after}`);
+  assert.ok(cents(after) - cents(before) < 24, `${before} then ${after}`);
   await meter.keys('Escape', 'Enter', 'Escape');
   assert.equal(await meter.waitExit(), 0);
   assert.equal(await meter.text('note'), note);
