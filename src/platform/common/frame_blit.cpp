@@ -41,6 +41,22 @@ PixelSize boundedPictureSize(int windowWidth, int windowHeight) {
     return size;
 }
 
+std::vector<PixelRect> windowTiles(int windowWidth, int windowHeight) {
+    std::vector<PixelRect> tiles;
+    const PixelSize tile = boundedPictureSize(windowWidth, windowHeight);
+    if (tile.width <= 0 || tile.height <= 0) return tiles;
+    for (int top = 0;; top += tile.height) {
+        top = std::min(top, windowHeight - tile.height);
+        for (int left = 0;; left += tile.width) {
+            left = std::min(left, windowWidth - tile.width);
+            tiles.push_back({left, top, left + tile.width, top + tile.height});
+            if (left + tile.width >= windowWidth) break;
+        }
+        if (top + tile.height >= windowHeight) break;
+    }
+    return tiles;
+}
+
 namespace {
 std::uint32_t channelBits(std::uint8_t value, std::uint32_t mask) {
     if (mask == 0) return 0;

@@ -78,6 +78,15 @@ struct PixelRect {
 };
 inline constexpr PixelRect wholePlane{0, 0, planeWidth, planeHeight};
 
+// Where a host that must cover a window with buffers of its own puts them:
+// one buffer of boundedPictureSize's size, repeated side by side, the last
+// of each row and of each column flush with the window's far edge (over
+// the one before it), so that none reaches beyond the window. A window
+// within the bound is one of them, the window itself.
+//   1920 x 1080   -> 1 at 0, 0
+//   32767 x 32767 -> 6 x 6 of 5760 x 5760, the last at 27007
+std::vector<PixelRect> windowTiles(int windowWidth, int windowHeight);
+
 // Writes the plane's pixels of `rect` into the target: each plane pixel
 // becomes `scale` x `scale` window pixels of colours[index & 15], which the
 // caller has mapped to the target's pixel format; with taps, the window

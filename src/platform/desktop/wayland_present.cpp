@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "platform/common/frame_present.h"
 #include "platform/desktop/buffer_turns.h"
@@ -33,6 +34,14 @@ struct SharedMemory {
     wl_shm_pool* pool = nullptr;
 };
 
+// A black buffer's place in the window, beside SDL's: a surface below the
+// picture's.
+struct Tile {
+    wl_surface* surface = nullptr;
+    wl_subsurface* subsurface = nullptr;
+    wl_buffer* buffer = nullptr;
+};
+
 }  // namespace
 
 struct WaylandPresent::State {
@@ -50,13 +59,17 @@ struct WaylandPresent::State {
     // more each second; SDL's surface is committed only when the window's
     // size changes, with a buffer of that size that is never written: black
     // where the picture leaves a margin, hidden by the picture's surface
-    // elsewhere. The picture's surface is as large as the picture and lies
-    // where the letterbox puts it; it takes no input: the pointer, and the
-    // cursor SDL sets for it, stay with SDL's.
+    // elsewhere. A window beyond maxPicturePixels has a black buffer of the
+    // bounded size instead, on SDL's surface and on as many more surfaces
+    // beneath the picture's as cover the window (windowTiles), and the
+    // picture of the bounded size in the window's middle. The picture's
+    // surface is as large as the picture and lies where the letterbox puts
+    // it; neither it nor a tile takes input: the pointer, and the cursor
+    // SDL sets for it, stay with SDL's.
     wl_surface* surface = nullptr;
     wl_subsurface* subsurface = nullptr;
     // The buffers' memory, for one window size: the picture's and the
-    // window's.
+    // black's.
     int width = 0;
     int height = 0;
     SharedMemory memory;
@@ -64,8 +77,9 @@ struct WaylandPresent::State {
     Letterbox inBuffer;  // the same in a picture's buffer: no margin
     std::size_t pictureBytes = 0;
     Buffer buffers[pictureMemories];
-    wl_buffer* windowBuffer = nullptr;
-    bool windowStale = false;  // SDL's surface lacks the window buffer
+    wl_buffer* windowBuffer = nullptr;  // SDL's surface's, black
+    std::vector<Tile> tiles;            // the others that cover the window
+    bool windowStale = false;           // SDL's surface lacks the black buffer
     BufferTurns turns;
     wl_callback* question = nullptr;  // the wl_display.sync open
 
@@ -76,6 +90,8 @@ struct WaylandPresent::State {
     wl_buffer* buffer(SharedMemory& shared, std::size_t offset, int bufferWidth, int bufferHeight);
     void releaseBuffers();
     bool makeBuffers(int newWidth, int newHeight, PictureFill fill);
+    bool makeTiles(int newWidth, int newHeight, std::size_t blackOffset);
+    void showBlack(int windowWidth, int windowHeight);
 };
 
 namespace {
@@ -176,6 +192,12 @@ void WaylandPresent::State::releaseBuffers() {
     }
     if (windowBuffer != nullptr) wl_buffer_destroy(windowBuffer);
     windowBuffer = nullptr;
+    for (Tile& t : tiles) {
+        if (t.buffer != nullptr) wl_buffer_destroy(t.buffer);
+        if (t.subsurface != nullptr) wl_subsurface_destroy(t.subsurface);
+        if (t.surface != nullptr) wl_surface_destroy(t.surface);
+    }
+    tiles.clear();
     unshare(memory);
     width = height = 0;
     startOver(turns);
@@ -184,23 +206,22 @@ void WaylandPresent::State::releaseBuffers() {
 bool WaylandPresent::State::makeBuffers(int newWidth, int newHeight, PictureFill fill) {
     releaseBuffers();
     if (newWidth <= 0 || newHeight <= 0) return false;
-    box = letterboxFor(newWidth, newHeight, fill);
+    const PixelSize bounded = boundedPictureSize(newWidth, newHeight);
+    box = letterboxFor(bounded.width, bounded.height, fill);
     if (box.width <= 0 || box.height <= 0) return false;
     inBuffer = box;
     inBuffer.left = inBuffer.top = 0;
+    box.left += (newWidth - bounded.width) / 2;
+    box.top += (newHeight - bounded.height) / 2;
     pictureBytes = static_cast<std::size_t>(box.width) * 4 * static_cast<std::size_t>(box.height);
-    const std::size_t windowBytes = static_cast<std::size_t>(newWidth) * 4 * static_cast<std::size_t>(newHeight);
-    if (!share(memory, pictureMemories * pictureBytes + windowBytes)) {
+    const std::size_t blackBytes = static_cast<std::size_t>(bounded.width) * 4 * static_cast<std::size_t>(bounded.height);
+    if (!share(memory, pictureMemories * pictureBytes + blackBytes) ||
+        !makeTiles(newWidth, newHeight, pictureMemories * pictureBytes)) {
         releaseBuffers();
         return false;
     }
     for (int k = 0; k < pictureMemories; ++k) {
         buffers[k].pixels = static_cast<std::uint8_t*>(memory.memory) + k * pictureBytes;
-    }
-    windowBuffer = buffer(memory, pictureMemories * pictureBytes, newWidth, newHeight);
-    if (windowBuffer == nullptr) {
-        releaseBuffers();
-        return false;
     }
     // Takes effect with the commit of SDL's surface that the present after
     // a new size makes.
@@ -209,6 +230,50 @@ bool WaylandPresent::State::makeBuffers(int newWidth, int newHeight, PictureFill
     width = newWidth;
     height = newHeight;
     return true;
+}
+
+// The black buffer at `blackOffset` of the memory, for SDL's surface and
+// for a tile's of its own wherever else windowTiles puts one.
+bool WaylandPresent::State::makeTiles(int newWidth, int newHeight, std::size_t blackOffset) {
+    const std::vector<PixelRect> places = windowTiles(newWidth, newHeight);
+    if (places.empty()) return false;
+    const int tileWidth = places[0].right - places[0].left;
+    const int tileHeight = places[0].bottom - places[0].top;
+    windowBuffer = buffer(memory, blackOffset, tileWidth, tileHeight);
+    if (windowBuffer == nullptr) return false;
+    if (places.size() == 1) return true;
+    wl_region* noInput = wl_compositor_create_region(compositor);
+    if (noInput == nullptr) return false;
+    bool made = true;
+    for (std::size_t k = 1; k < places.size() && made; ++k) {
+        Tile& t = tiles.emplace_back();
+        t.surface = wl_compositor_create_surface(compositor);
+        if (t.surface != nullptr) t.subsurface = wl_subcompositor_get_subsurface(subcompositor, t.surface, window);
+        if (t.subsurface != nullptr) t.buffer = buffer(memory, blackOffset, tileWidth, tileHeight);
+        made = t.buffer != nullptr;
+        if (!made) break;
+        wl_surface_set_input_region(t.surface, noInput);
+        wl_subsurface_set_desync(t.subsurface);
+        wl_subsurface_place_below(t.subsurface, surface);
+        wl_subsurface_set_position(t.subsurface, places[k].left, places[k].top);
+    }
+    wl_region_destroy(noInput);
+    return made;
+}
+
+// SDL's surface and the tiles with the black buffer, the tiles first: a
+// compositor takes the window's extent, as it first shows it, from the
+// surfaces committed by then (the tiles are not in step with SDL's surface
+// for that, as the picture's is not), and SDL's commit shows them all.
+void WaylandPresent::State::showBlack(int windowWidth, int windowHeight) {
+    for (const Tile& t : tiles) {
+        wl_surface_attach(t.surface, t.buffer, 0, 0);
+        wl_surface_damage(t.surface, 0, 0, windowWidth, windowHeight);
+        wl_surface_commit(t.surface);
+    }
+    wl_surface_attach(window, windowBuffer, 0, 0);
+    wl_surface_damage(window, 0, 0, windowWidth, windowHeight);
+    wl_surface_commit(window);
 }
 
 std::unique_ptr<WaylandPresent> WaylandPresent::open(SDL_Window* window) {
@@ -317,9 +382,7 @@ bool WaylandPresent::present(const FrameView& frame, int width, int height, Pict
     if (s.windowStale) {
         // The picture's surface shows, at first and at a new size, once
         // SDL's is committed after it.
-        wl_surface_attach(s.window, s.windowBuffer, 0, 0);
-        wl_surface_damage(s.window, 0, 0, width, height);
-        wl_surface_commit(s.window);
+        s.showBlack(width, height);
         s.windowStale = false;
     }
     if (answerWanted(s.turns)) s.ask();

@@ -8,8 +8,9 @@
 // picture it holds, so a present writes into it only what changed since,
 // and tells the compositor only what changed on the screen. No present
 // brings a release back (buffer_turns.h): while metering, the compositor
-// answers once every three presents. The Wayland client library is SDL's,
-// used through what SDL has loaded.
+// answers once every three presents. In a window beyond maxPicturePixels
+// (frame_blit.h) the memories are of the bounded size, as on X11. The
+// Wayland client library is SDL's, used through what SDL has loaded.
 #include <memory>
 
 #include "platform/common/frame_blit.h"

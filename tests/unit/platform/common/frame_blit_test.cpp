@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -57,6 +58,55 @@ TEST(BoundedPicture, AWindowBeyondAnEightKScreenKeepsThePictureOfTheLargestSizeO
         EXPECT_EQ(size.width, c.expected.width);
         EXPECT_EQ(size.height, c.expected.height);
         EXPECT_LE(std::int64_t{size.width} * size.height, maxPicturePixels);
+    }
+}
+
+TEST(WindowTiles, BoundedBuffersCoverTheWindowExactlyNoneBeyondIt) {
+    struct Case {
+        int width, height;
+        int columns, rows;
+    };
+    const Case cases[] = {
+        {640, 480, 1, 1},
+        {7680, 4320, 1, 1},  // the bound itself: still the window
+        {7681, 4320, 2, 2},  // one column over: four, nearly all overlap
+        {32767, 32767, 6, 6},  // the largest X window
+        {32767, 2000, 2, 2},
+        {7040, 5280, 2, 2},  // the Wayland end-to-end test's
+        {100000, 100000, 18, 18},
+        {0, 480, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+        const std::vector<PixelRect> tiles = windowTiles(c.width, c.height);
+        ASSERT_EQ(tiles.size(), static_cast<std::size_t>(c.columns * c.rows));
+        if (tiles.empty()) continue;
+        const PixelSize size = boundedPictureSize(c.width, c.height);
+        std::vector<int> lefts, tops;
+        for (const PixelRect& t : tiles) {
+            EXPECT_EQ(t.right - t.left, size.width);
+            EXPECT_EQ(t.bottom - t.top, size.height);
+            EXPECT_GE(t.left, 0);
+            EXPECT_GE(t.top, 0);
+            EXPECT_LE(t.right, c.width);
+            EXPECT_LE(t.bottom, c.height);
+            lefts.push_back(t.left);
+            tops.push_back(t.top);
+        }
+        // Rows of columns: every column start under every row start, each
+        // next one no further than a tile on, the last flush with the edge.
+        std::sort(lefts.begin(), lefts.end());
+        lefts.erase(std::unique(lefts.begin(), lefts.end()), lefts.end());
+        std::sort(tops.begin(), tops.end());
+        tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
+        ASSERT_EQ(lefts.size(), static_cast<std::size_t>(c.columns));
+        ASSERT_EQ(tops.size(), static_cast<std::size_t>(c.rows));
+        EXPECT_EQ(lefts.front(), 0);
+        EXPECT_EQ(tops.front(), 0);
+        EXPECT_EQ(lefts.back() + size.width, c.width);
+        EXPECT_EQ(tops.back() + size.height, c.height);
+        for (std::size_t k = 1; k < lefts.size(); ++k) EXPECT_LE(lefts[k] - lefts[k - 1], size.width);
+        for (std::size_t k = 1; k < tops.size(); ++k) EXPECT_LE(tops[k] - tops[k - 1], size.height);
     }
 }
 
