@@ -181,30 +181,31 @@ test('three hurried taps on "Ende" leave the results and the printer question', 
 });
 
 // Nothing of the page runs while the browser holds it (a frozen tab, a
-// phone's app switch): here its one thread is kept busy for 3 s while the
-// clock runs ten times as fast, so 30 s of the clock go by unseen.
+// phone's app switch): here its one thread is kept busy for 5 s on a clock
+// at its own speed. (A sped-up clock would turn any hiccup of a busy
+// machine's browser into a stop of a second or more, which the page rightly
+// tells as well.)
 test('a page that was stopped says so afterwards, until the end', async () => {
   const meter = await Meter.open(browser, { clock: { at: '08:59:00', speed: 1 } });
   await meter.beginMeeting('69.50', '1', '09:00:00');
-  await meter.shiftClock('09:00:02', 10);
-  await meter.until((got) => got >= '09:00:05', ['clock']);
+  await meter.until((got) => got >= '09:00:02', ['clock']);
   assert.equal(await meter.page.$eval('#note', (note) => note.hidden), true);
   const before = await meter.read('amount');
-  await meter.page.evaluate(() => { const end = performance.now() + 3000; while (performance.now() < end); });
+  await meter.page.evaluate(() => { const end = performance.now() + 5000; while (performance.now() < end); });
   await meter.page.waitForFunction(() => !document.getElementById('note').hidden);
   const note = await meter.text('note');
   // One second is counted where the clock's last digit changed.
   const [, gap, uncounted] = /^Die Seite war (\d+) s angehalten; (\d+ s davon|diese Sekunden) sind nicht gezählt\.$/
     .exec(note) || [];
-  assert.ok(gap >= 25 && uncounted === (gap % 10 ? `${gap - 1} s davon` : 'diese Sekunden'), note);
+  assert.ok(gap >= 5 && uncounted === (gap % 10 ? `${gap - 1} s davon` : 'diese Sekunden'), note);
   assert.equal(await meter.text('spoken'), note);
   // The meter kept its rule: one second counted for the gap. Counted whole,
-  // the gap's 25 s or more would add 48 Pfennig or more at 69.50 DM an hour;
-  // the bound leaves room for the seconds the clock runs on, ten times as
-  // fast, while the note is read on a busy machine.
+  // the gap's 5 s or more would add 9 Pfennig or more at 69.50 DM an hour;
+  // the bound leaves room for a second the clock runs on while the note is
+  // read.
   const after = await meter.read('amount');
   const cents = (amount) => Number(amount.replace(',', ''));
-  assert.ok(cents(after) - cents(before) < 24, `${before} then ${after}`);
+  assert.ok(cents(after) - cents(before) < 9, `${before} then ${after}`);
   await meter.keys('Escape', 'Enter', 'Escape');
   assert.equal(await meter.waitExit(), 0);
   assert.equal(await meter.text('note'), note);
