@@ -18,8 +18,8 @@
 #include "services/program_end/program_end.h"
 #include "services/services.h"
 
-// The service state of a run lives on the heap: the screen's pixel plane
-// alone is 300 kB, more than a small stack (ulimit -s) holds.
+// The service state of a run and the host live on the heap: the screen's
+// pixel plane alone is 300 kB, more than a small stack (ulimit -s) holds.
 int main(int argc, char** argv) {
 #ifdef _WIN32
     taxameter::prepareStandardStreams();
@@ -45,12 +45,12 @@ int main(int argc, char** argv) {
     // only through exit.
     std::exit(status);
 #elif defined(_WIN32)
-    taxameter::Win32Platform host;
-    const auto services = std::make_unique<taxameter::Services>(host);
+    const auto host = std::make_unique<taxameter::Win32Platform>();
+    const auto services = std::make_unique<taxameter::Services>(*host);
     return taxameter::runMeeting(*services);
 #else
-    taxameter::SdlPlatform host;
-    const auto services = std::make_unique<taxameter::Services>(host);
+    const auto host = std::make_unique<taxameter::SdlPlatform>();
+    const auto services = std::make_unique<taxameter::Services>(*host);
     return taxameter::runMeeting(*services);
 #endif
 }

@@ -1,42 +1,26 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
-// The desktop host: an SDL2 window for the graphics screen, the terminal for
-// the text display, the local clock, signals, the configured printer and the
-// sound device.
-#include <cstdint>
+// The desktop host: the host loop (host_loop.h) on an SDL2 window for the
+// graphics screen, the terminal for the text display, the local clock,
+// signals, the configured printer and the sound device.
 #include <memory>
 
-#include "platform/platform.h"
+#include "platform/host/host_loop.h"
 
 namespace taxameter {
 
-class SdlPlatform final : public Platform {
+struct SdlParts;
+
+// The parts are made before the loop that uses them, and go after it.
+struct SdlPartsOwner {
+    SdlPartsOwner();
+    ~SdlPartsOwner();
+    std::unique_ptr<SdlParts> parts;
+};
+
+class SdlPlatform final : private SdlPartsOwner, public HostLoop {
 public:
     SdlPlatform();
-    ~SdlPlatform() override;
-    SdlPlatform(const SdlPlatform&) = delete;
-    SdlPlatform& operator=(const SdlPlatform&) = delete;
-
-    bool openGraphics(std::string& whyNot) override;
-    void closeGraphics() override;
-    void writeTerminal(std::string_view cp437) override;
-    void writeMessage(const char* english) override;
-    void setCaption(std::string_view cp437) override;
-    void pump(const FrameView& frame) override;
-    void waitForEvent(const FrameView& frame) override;
-    bool keyWaiting() override;
-    HostKey takeKey() override;
-    void discardKeys() override;
-    bool takeBreak() override;
-    bool quitRequested() override;
-    std::string displayLost() override;
-    ClockReading timeOfDay() override;
-    PrinterPort& printerPort() override;
-    SoundOutput& sound() override;
-
-private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace taxameter
