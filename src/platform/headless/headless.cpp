@@ -15,14 +15,14 @@ unsigned RecordingPrinterPort::sendByte(std::uint8_t byte) {
     return failStatus;
 }
 
-HeadlessPlatform::HeadlessPlatform(ClockReading start, Time step) : start_(start), step_(step) {}
+HeadlessPlatform::HeadlessPlatform(ClockReading start, Time step) : clock_{start, step} {}
 
 void HeadlessPlatform::pressKey(Time at, HostKey key) {
     // Events keep the order in which they were scripted among equal times.
-    const auto place = std::upper_bound(script_.begin(), script_.end(), at,
+    const auto place = std::upper_bound(script_.events.begin(), script_.events.end(), at,
                                         [](Time t, const Event& e) { return t < e.at; });
-    script_.insert(place, Event{at, Kind::key, key});
-    lastEventAt_ = std::max(lastEventAt_, at);
+    script_.events.insert(place, Event{at, Kind::key, key});
+    script_.lastEventAt = std::max(script_.lastEventAt, at);
 }
 
 void HeadlessPlatform::typeText(Time at, std::string_view cp437) {
@@ -33,7 +33,7 @@ void HeadlessPlatform::typeText(Time at, std::string_view cp437) {
 // given its kind.
 HeadlessPlatform::Event& HeadlessPlatform::scriptEvent(Time at, Kind kind) {
     pressKey(at, HostKey{});
-    Event& event = *std::find_if(script_.rbegin(), script_.rend(), [at](const Event& e) { return e.at == at; });
+    Event& event = *std::find_if(script_.events.rbegin(), script_.events.rend(), [at](const Event& e) { return e.at == at; });
     event.kind = kind;
     return event;
 }
@@ -69,9 +69,9 @@ void HeadlessPlatform::setCaption(std::string_view cp437) {
 }
 
 void HeadlessPlatform::deliverDueEvents() {
-    while (!script_.empty() && script_.front().at <= now_) {
-        const Event event = script_.front();
-        script_.pop_front();
+    while (!script_.events.empty() && script_.events.front().at <= clock_.now) {
+        const Event event = script_.events.front();
+        script_.events.pop_front();
         switch (event.kind) {
             case Kind::key:
                 keys_.keys.push_back(event.key);
@@ -80,13 +80,13 @@ void HeadlessPlatform::deliverDueEvents() {
                 keys_.breakPressed = true;
                 break;
             case Kind::close:
-                closed_ = true;
+                script_.closed = true;
                 break;
             case Kind::displayLoss:
-                displayLost_ = true;
+                script_.displayLost = true;
                 break;
             case Kind::clockStep:
-                clockOffset_ += event.by;
+                clock_.offset += event.by;
                 break;
             case Kind::unexpectedFailure:
                 throw std::runtime_error("the host failed");
@@ -106,8 +106,8 @@ void HeadlessPlatform::pump(const FrameView&) { deliverDueEvents(); }
 
 void HeadlessPlatform::waitForEvent(const FrameView& frame) {
     present(frame);
-    now_ += step_;
-    if (script_.empty() && keys_.keys.empty() && now_ > lastEventAt_ + idleLimit) closed_ = true;
+    clock_.now += clock_.step;
+    if (script_.events.empty() && keys_.keys.empty() && clock_.now > script_.lastEventAt + idleLimit) script_.closed = true;
     deliverDueEvents();
 }
 
@@ -125,18 +125,18 @@ bool HeadlessPlatform::takeBreak() {
     return taxameter::takeBreak(keys_);
 }
 
-bool HeadlessPlatform::quitRequested() { return closed_; }
+bool HeadlessPlatform::quitRequested() { return script_.closed; }
 
 std::string HeadlessPlatform::displayLost() {
     deliverDueEvents();
-    return displayLost_ ? "the connection to the display was lost" : "";
+    return script_.displayLost ? "the connection to the display was lost" : "";
 }
 
 ClockReading HeadlessPlatform::timeOfDay() {
     const Time startOfDay =
-        ((start_.hours * 60 + start_.minutes) * 60 + start_.seconds) * second + start_.hundredths;
+        ((clock_.start.hours * 60 + clock_.start.minutes) * 60 + clock_.start.seconds) * second + clock_.start.hundredths;
     constexpr Time day = 24 * 3600 * second;
-    const Time t = ((startOfDay + now_ + clockOffset_) % day + day) % day;
+    const Time t = ((startOfDay + clock_.now + clock_.offset) % day + day) % day;
     return ClockReading{static_cast<int>(t / (3600 * second)), static_cast<int>(t / (60 * second) % 60),
                         static_cast<int>(t / second % 60), static_cast<int>(t % second)};
 }

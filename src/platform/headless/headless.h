@@ -76,14 +76,14 @@ public:
     // throws std::runtime_error.
     void failUnexpectedly(Time at);
     // The window's close button at this moment, from inside a host call.
-    void closeNow() { closed_ = true; }
+    void closeNow() { script_.closed = true; }
     // With nothing left in the script, a wait this long closes the window,
     // so a test never hangs.
     Time idleLimit = 3600 * second;
     bool failGraphics = false;
 
     // What the run left.
-    Time now() const { return now_; }
+    Time now() const { return clock_.now; }
     bool graphicsOpen = false;
     int graphicsOpenings = 0;
     std::string terminal;
@@ -126,16 +126,27 @@ private:
     void deliverDueEvents();
     void present(const FrameView& frame);
 
-    ClockReading start_;
-    Time step_;
-    Time now_ = 0;
-    Time clockOffset_ = 0;
-    std::deque<Event> script_;
+    // The virtual clock: the time of day at the start, the step of each
+    // wait, the time since the start, and how far the wall clock was set.
+    struct VirtualClock {
+        ClockReading start;
+        Time step;
+        Time now = 0;
+        Time offset = 0;
+    };
+    // The script's events still to come, the last one's time, and what the
+    // ones that came did to the window.
+    struct Script {
+        std::deque<Event> events;
+        Time lastEventAt = 0;
+        bool closed = false;
+        bool displayLost = false;
+    };
+
+    VirtualClock clock_;
+    Script script_;
     KeyQueue keys_;
-    bool closed_ = false;
-    bool displayLost_ = false;
     std::uint64_t presentedVersion_ = 0;
-    Time lastEventAt_ = 0;
 };
 
 }  // namespace taxameter
