@@ -9,7 +9,7 @@
 
 #include "platform/common/messages.h"
 #include "platform/common/small_file.h"
-#include "platform/common/wide_text.h"
+#include "platform/win32/wide_text.h"
 
 namespace taxameter {
 

@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "platform/common/warnings_log.h"
-#include "platform/common/wide_text.h"
+#include "platform/win32/wide_text.h"
 
 namespace taxameter {
 

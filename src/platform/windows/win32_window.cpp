@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/common/wide_text.h"
+#include "platform/win32/wide_text.h"
 #include "platform/common/window_title.h"
 #include "platform/windows/end_requests.h"
 #include "platform/windows/gdi_presenter.h"

@@ -5,7 +5,7 @@
 
 #include <deque>
 
-#include "platform/common/wide_text.h"
+#include "platform/win32/wide_text.h"
 
 namespace taxameter {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/common/wide_text.h"
+#include "platform/win32/wide_text.h"
 #include "platform/printing/port_wait.h"
 #include "platform/printing/windows/port_worker.h"
 #include "platform/printing/windows/windows_ports.h"

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/wide_text.h"
+#include "platform/win32/wide_text.h"
 #include "platform/printing/job_title.h"
 #include "platform/printing/port_wait.h"
 #include "platform/printing/windows/port_worker.h"

@@ -12,7 +12,7 @@
 
 #include "platform/common/echo.h"
 #include "platform/common/messages.h"
-#include "platform/common/wide_text.h"
+#include "platform/win32/wide_text.h"
 #include "platform/printing/port_wait.h"
 #include "platform/printing/windows/port_worker.h"
 #include "platform/printing/windows/windows_ports.h"

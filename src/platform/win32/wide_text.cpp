@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/common/wide_text.h"
+#include "platform/win32/wide_text.h"
 
 namespace taxameter {
 
