@@ -54,10 +54,5 @@ keys Return
 type_text 1; keys Return
 keys Return
 expect_row 11 55 "Startzeit:"
-keys Escape
-expect_row 14 55 "Endzeit:"
-keys Return Escape
-wait_exit 10
-expect_status 0
-expect_quiet
+end_meeting_quietly
 echo "PASS full_screen_burst"

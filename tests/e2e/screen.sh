@@ -72,6 +72,17 @@ begin_meeting() {
     expect_row 11 55 "Startzeit:"
 }
 
+# end_meeting_quietly: Escape ends the meeting, the results show, a key and
+# Escape at the options end the run: status 0, nothing on stderr.
+end_meeting_quietly() {
+    keys Escape
+    expect_row 14 55 "Endzeit:"
+    keys Return Escape
+    wait_exit 10
+    expect_status 0
+    expect_quiet
+}
+
 # cents_after N: the amount read-out after N additions of 0.01930556 DM.
 cents_after() {
     local cents=$(($1 * 1930556 / 1000000))

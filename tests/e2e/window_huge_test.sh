@@ -57,10 +57,5 @@ expect_row 7 8 "Stundensatz [z.B.: 69.50]"
 rss=$(awk '/^VmRSS/ {print $2}' "/proc/$E2E_APP_PID/status")
 ((rss < 150000)) || fail "resident memory $rss kB after the window came back to 640 x 480"
 begin_meeting
-keys Escape
-expect_row 14 55 "Endzeit:"
-keys Return Escape
-wait_exit 10
-expect_status 0
-expect_quiet
+end_meeting_quietly
 echo "PASS window_huge"
